@@ -1,0 +1,29 @@
+# The two commands of the README. Both install what they need first.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: play test build bootstrap bench clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	@scripts/play $(ARGS)
+
+test: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@ctest --preset release -j $(JOBS)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: build
+	@scripts/bench
+
+clean:
+	rm -rf build
