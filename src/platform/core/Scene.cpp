@@ -5,6 +5,9 @@
 
 namespace kv {
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)

@@ -12,7 +12,8 @@ class GameObject;
 
 class Scene {
 public:
-    explicit Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex);
+    ~Scene();
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     // Objects of the scene, roots and children alike, in creation order.

@@ -1,0 +1,43 @@
+#include "flow/AdController.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsIAPBridge.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+kv::Ref<AdController> AdController::instance;
+
+bool AdController::LoadConfig(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "the advert configuration " + path + " cannot be read";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = "the advert configuration " + path + " is not valid JSON";
+        return false;
+    }
+    adMobInterstitialId = j.value("adMobInterstitialId", std::string());
+    adMobBannerId = j.value("adMobBannerId", std::string());
+    adMobRewardId = j.value("adMobRewardId", std::string());
+    adTime = j.value("adTime", 0);
+    return true;
+}
+
+void AdController::Start() {
+    instance = this;
+    kv::DontDestroyOnLoad(gameObject());
+    Invoke(&AdController::LoadMenuWithDelay, kMenuDelaySeconds);
+}
+
+void AdController::LoadMenuWithDelay() { kv::SceneManager::LoadScene(1); }
+
+void AdController::ButtonShowBanner() { AdsIAPBridge::ShowBanner(); }
+void AdController::ButtonHideBanner() { AdsIAPBridge::HideBanner(); }
+void AdController::ButtonShowInterestitial() { AdsIAPBridge::ShowInterestitial(); }
+void AdController::ButtonShowRewardVideo() { AdsIAPBridge::ShowRewardVideo(1); }

@@ -1,0 +1,68 @@
+#include "platform/ads/AdWorker.h"
+
+#include <algorithm>
+
+namespace kv::ads {
+
+AdWorker::AdWorker() : thread_([this] { Run(); }) {}
+
+AdWorker::~AdWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    // Jobs left in the queue are destroyed here, on the owner's thread.
+}
+
+void AdWorker::Post(double delaySeconds, std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push({now_ + std::max(0.0, delaySeconds), nextOrder_++, std::move(job)});
+    }
+    wake_.notify_all();
+}
+
+void AdWorker::AdvanceClock(double seconds) {
+    {
+        std::lock_guard lock(mutex_);
+        now_ = std::max(now_, seconds);
+    }
+    wake_.notify_all();
+}
+
+void AdWorker::WaitForDueJobs() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !running_ && !HasDueJob(); });
+}
+
+double AdWorker::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+size_t AdWorker::pendingJobs() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + (running_ ? 1 : 0);
+}
+
+void AdWorker::Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stop_ || HasDueJob(); });
+        if (stop_) return;
+        // top() is const, so the job is copied out before it is popped.
+        Job job = jobs_.top();
+        jobs_.pop();
+        running_ = true;
+        lock.unlock();
+        job.run();
+        job.run = nullptr;  // the job's captures die here, on this thread, outside the lock
+        lock.lock();
+        running_ = false;
+        idle_.notify_all();
+    }
+}
+
+}  // namespace kv::ads

@@ -1,0 +1,59 @@
+#pragma once
+// The simulated network's own thread: runs jobs once its clock has reached their due time. The clock
+// does not run by itself; the network advances it from the world's real-time clock every frame, so
+// a headless run with a fixed frame time sees the same events in the same frames every time.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace kv::ads {
+
+class AdWorker {
+public:
+    AdWorker();
+    ~AdWorker();  // jobs that have not run are dropped
+    AdWorker(const AdWorker&) = delete;
+    AdWorker& operator=(const AdWorker&) = delete;
+
+    // Runs job on the worker once the clock has advanced delaySeconds past its current value.
+    void Post(double delaySeconds, std::function<void()> job);
+    // Moves the clock forward (never back) and wakes the worker.
+    void AdvanceClock(double seconds);
+    // Blocks until every job due by the current clock has run.
+    void WaitForDueJobs();
+
+    double now() const;
+    size_t pendingJobs() const;
+    std::thread::id threadId() const { return thread_.get_id(); }
+
+private:
+    struct Job {
+        double due;
+        uint64_t order;
+        std::function<void()> run;
+    };
+    struct Later {
+        bool operator()(const Job& a, const Job& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
+
+    void Run();
+    bool HasDueJob() const { return !jobs_.empty() && jobs_.top().due <= now_; }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::priority_queue<Job, std::vector<Job>, Later> jobs_;
+    double now_ = 0.0;  // seconds
+    uint64_t nextOrder_ = 0;
+    bool running_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace kv::ads

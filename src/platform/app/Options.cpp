@@ -1,0 +1,95 @@
+#include "platform/app/Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace kv {
+
+std::string UsageText() {
+    return "usage: korvane [options]\n"
+           "  --headless            no window and no sound; the clock advances by --frame-time each frame\n"
+           "  --demo                a headless demo that prints what the game does\n"
+           "  --seed N              seed of the random numbers (repeatable runs)\n"
+           "  --data-dir DIR        folder of the player's saved data (default: $XDG_DATA_HOME/korvane)\n"
+           "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built with)\n"
+           "  --frame-time S        seconds per frame in headless runs (default 0.0166667)\n"
+           "  --scene NAME          start in that scene instead of the boot scene\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --script FILE         run the automation script FILE\n"
+           "  --state-json FILE     write the game's state to FILE at exit\n"
+           "  --screenshot FILE     write a PNG of the last frame to FILE at exit\n"
+           "  --ads test|off|fail   the advert network: simulated (default), none, or always failing\n"
+           "  --verbose             print the game's log as it runs\n"
+           "  --help, --version\n";
+}
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+    OptionsResult r;
+    AppOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) return {o, "--seed needs a whole number, not \"" + v + "\""};
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return r;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end || !(f > 0.0f) || !std::isfinite(f) || f > 1.0f)
+                return {o, "--frame-time needs seconds between 0 and 1, not \"" + v + "\""};
+            o.frameTime = f;
+        } else if (a == "--seconds") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end || !(f >= 0.0f) || !std::isfinite(f))
+                return {o, "--seconds needs a number of seconds, not \"" + v + "\""};
+            o.seconds = f;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--state-json") {
+            if (!value(o.stateJson)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return r;
+            if (o.ads != "test" && o.ads != "off" && o.ads != "fail")
+                return {o, "--ads takes test, off or fail, not \"" + o.ads + "\""};
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace kv

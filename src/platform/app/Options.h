@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+struct AppOptions {
+    bool headless = false;
+    bool demo = false;
+    bool verbose = false;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;    // the player's data folder (preferences)
+    std::string assetsDir;  // the game's catalogues (data/ of the source tree by default)
+    float frameTime = 1.0f / 60.0f;
+    std::string scene;
+    std::optional<float> seconds;
+    std::string script;
+    std::string stateJson;
+    std::string screenshot;
+    std::string ads = "test";
+    bool help = false;
+    bool version = false;
+};
+
+struct OptionsResult {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace kv

@@ -1,0 +1,72 @@
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+Texture2D::Texture2D(int width, int height, bool mipmaps) : mipmaps_(mipmaps) {
+    Resize(width, height);
+    filterMode = mipmaps ? FilterMode::Trilinear : FilterMode::Bilinear;
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
+    Touch();
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    x = Wrap(x, width_);
+    y = Wrap(y, height_);
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = c;
+}
+
+void Texture2D::Fill(const Color& c) { std::fill(pixels_.begin(), pixels_.end(), c.ToColor32()); }
+
+void Texture2D::SetPixels32(std::vector<Color32> pixels) {
+    if (pixels.size() != pixels_.size()) return;
+    pixels_ = std::move(pixels);
+}
+
+int Texture2D::Wrap(int v, int size) const {
+    if (wrapMode == TextureWrapMode::Clamp) return std::clamp(v, 0, size - 1);
+    v %= size;
+    return v < 0 ? v + size : v;
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    float fx = u * width_ - 0.5f, fy = v * height_ - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    Color b = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(a, b, ty);
+}
+
+std::shared_ptr<Texture2D> Texture2D::whiteTexture() {
+    static std::shared_ptr<Texture2D> t = [] {
+        auto w = std::make_shared<Texture2D>(1, 1, false);
+        w->name = "white";
+        return w;
+    }();
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::blackTexture() {
+    static std::shared_ptr<Texture2D> t = [] {
+        auto b = std::make_shared<Texture2D>(1, 1, false);
+        b->Fill(Color::black);
+        b->name = "black";
+        return b;
+    }();
+    return t;
+}
+
+}  // namespace kv

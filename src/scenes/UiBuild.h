@@ -1,0 +1,51 @@
+#pragma once
+// Small helpers the scene builders use to lay out UI: every call names the object, so automation
+// and the state snapshot can find it.
+#include <functional>
+#include <string>
+
+#include "platform/math/Math.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace ui {
+
+// The palette of the game's screens.
+namespace theme {
+inline const kv::Color kNight{0.06f, 0.07f, 0.13f, 1.0f};
+inline const kv::Color kPanel{0.10f, 0.12f, 0.22f, 0.92f};
+inline const kv::Color kAccent{1.0f, 0.42f, 0.10f, 1.0f};   // orange
+inline const kv::Color kAccent2{0.10f, 0.78f, 1.0f, 1.0f};  // cyan
+inline const kv::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
+inline const kv::Color kMuted{0.66f, 0.71f, 0.84f, 1.0f};
+inline const kv::Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
+}  // namespace theme
+
+struct Place {
+    kv::Vector2 anchorMin{0.5f, 0.5f};
+    kv::Vector2 anchorMax{0.5f, 0.5f};
+    kv::Vector2 position{0, 0};  // anchored position, canvas units
+    kv::Vector2 size{100, 100};  // size delta, canvas units
+    kv::Vector2 pivot{0.5f, 0.5f};
+
+    static Place Fill() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
+    static Place Centre(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h}}; }
+    static Place Anchored(kv::Vector2 anchor, float x, float y, float w, float h) {
+        return {anchor, anchor, {x, y}, {w, h}, anchor};
+    }
+};
+
+kv::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+kv::GameObject* Node(kv::GameObject* parent, const std::string& name, const Place& place);
+kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
+                 const std::string& sprite = "panel_rounded");
+kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::string& text, const Place& place,
+                int fontSize, const kv::Color& color = theme::kText, bool bold = false,
+                kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
+kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
+                   std::function<void()> onClick, const kv::Color& color = theme::kAccent, int fontSize = 40);
+
+}  // namespace ui
