@@ -25,7 +25,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    if (!musicSource) return;
+    if (!musicSource || backgroundMusic.empty()) return;
     if (!musicSource->isPlaying()) PlayMusicTrack(NextTrack());
     musicSource->SetVolume(musicVolume);
 }

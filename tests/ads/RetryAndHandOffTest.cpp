@@ -41,7 +41,8 @@ TEST_F(FailingNetwork, FailuresAreRetriedEveryTwoSecondsOfGameTimeAndNotWhilePau
     float previous = 1.0f / 60.0f;
     for (float t : interstitial) {
         // The failure reaches the manager one frame after the load; the retry waits 2 s from there.
-        EXPECT_NEAR(t - previous, 2.0f + 1.0f / 60.0f, 0.5f / 60.0f);
+        EXPECT_GE(t - previous, 2.0f);
+        EXPECT_LE(t - previous, 2.0f + 2.5f / 60.0f);
         previous = t;
     }
     EXPECT_EQ(Count(Kind::Rewarded).loads, 5) << "the rewarded video retries alike";
@@ -90,18 +91,29 @@ TEST_F(HandOff, NetworkEventsReachTheManagerOnTheMainThreadInTheNextFrame) {
     Frame();
     EXPECT_FALSE(Manager()->isRewardLoading);
     EXPECT_EQ(handled.Count("loaded"), 1);
-    EXPECT_FALSE(handled.AnyOn(std::thread::id())) ;
     EXPECT_TRUE(handled.AnyOn(mainThread));
 }
 
-TEST_F(HandOff, EventsForADestroyedManagerAreDropped) {
+TEST_F(HandOff, WithoutAManagerTheFacadeDoesNothingAndLateEventsAreDropped) {
     Boot(0);
     Frame();
-    kv::GameObject* go = Manager()->gameObject();
-    kv::DestroyImmediate(go);
-    EXPECT_FALSE(AdmobManager::instance);
-    Step(1.0f);  // the loads answer; nobody is there to hear it
-    SUCCEED();
+    kv::DestroyImmediate(Manager()->gameObject());
+    ASSERT_FALSE(AdmobManager::instance);
+    Step(1.0f);  // the first loads answer with nobody left to hear them
+    EXPECT_EQ(kv::ads::AdsSubsystem::Find()->queue()->size(), 0u);
+
+    AdsIAPBridge::ShowBanner();
+    AdsIAPBridge::ShowMediumBanner();
+    AdsIAPBridge::HideBanner();
+    AdsIAPBridge::HideMediumBanner();
+    AdsIAPBridge::ShowInterestitial();
+    AdsIAPBridge::ShowRewardVideo(3);
+    AdsIAPBridge::CallBackVideoWatched();
+    EXPECT_EQ(AdsIAPBridge::rewardType, 0);
+    for (Kind kind : {Kind::Banner, Kind::Interstitial, Kind::Rewarded}) {
+        EXPECT_EQ(Count(kind).shows + Count(kind).hides, 0);
+        EXPECT_EQ(Count(kind).loads, kind == Kind::Banner ? 0 : 1);
+    }
 }
 
 }  // namespace

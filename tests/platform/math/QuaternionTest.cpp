@@ -112,6 +112,10 @@ TEST(QuaternionTest, LookRotationFacesTheDirection) {
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::right), Quaternion::Euler(0, 90, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3(0, -1, 1)), Quaternion::Euler(45, 0, 0)));
     EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::forward, Vector3::right) * Vector3::up, Vector3::right));
+    // Straight down or up with the default up: a pure pitch, matching the nearby directions.
+    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::down), Quaternion::Euler(90, 0, 0)));
+    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::up), Quaternion::Euler(270, 0, 0)));
+    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3(0, -1, 1e-3f)), Quaternion::Euler(90, 0, 0), 1e-3f));
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero), Quaternion::identity);
 }
 
