@@ -21,6 +21,9 @@ test: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target test_adsdk test_ads
+	@scripts/run-tsan-tests
 
 bench: build
 	@scripts/bench

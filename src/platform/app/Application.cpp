@@ -67,7 +67,11 @@ void AddEngineSubsystems(World& world, const AppOptions&) {
 
 int RunApplication(const AppOptions& o, const GameSetup& setup) {
     Log::SetQuiet(!o.verbose && !o.demo);
-    if (o.seed) Random::InitState(*o.seed);
+    // Headless runs are repeatable: without --seed they still start from a fixed seed.
+    if (o.seed)
+        Random::InitState(*o.seed);
+    else if (o.headless)
+        Random::InitState(1);
 
     PrefStore store(DefaultDataDir(o.dataDir));
     store.Load();

@@ -1,6 +1,6 @@
 #pragma once
-// Number texts the game shows, following the .NET formatting rules the texts were designed with:
-// general floats with 7 significant digits, "N" with thousands separators, "F" fixed decimals,
+// Number texts the game shows, with the rules its texts were designed with: general floats with
+// 7 significant digits, "N" with thousands separators, "F" fixed decimals,
 // and a small "{0:00}" placeholder formatter.
 #include <cstdint>
 #include <initializer_list>
@@ -41,7 +41,8 @@ public:
     FormatArg(std::string_view s) : kind_(Kind::Text), text_(s) {}
     FormatArg(const std::string& s) : kind_(Kind::Text), text_(s) {}
 
-    // The argument formatted with a .NET format string ("", "00", "N0", "F2", "D3", "0.0", "#,0").
+    // The argument formatted with a format string: "" (general), standard "N0", "F2", "D3", "G5", "P0",
+    // "X2", or a digit pattern such as "00", "0.0#", "#,0".
     std::string ToString(std::string_view format) const;
 
 private:

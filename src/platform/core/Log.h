@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kv {
@@ -17,17 +18,24 @@ public:
     static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
     static void Error(const std::string& message) { Write(LogLevel::Error, message); }
     // Convenience: the arguments are streamed one after another, Log::Info("lap ", n, " of ", total).
-    template <class A, class B, class... Rest>
-    static void Info(const A& a, const B& b, const Rest&... rest) {
-        Write(LogLevel::Info, Concat(a, b, rest...));
+    // Also takes a single value that is not text (a number, a string_view).
+    template <class A, class... Rest>
+    requires(sizeof...(Rest) > 0 ||
+             !std::is_convertible_v<const A&, std::string>) static void Info(const A& a,
+                                                                             const Rest&... rest) {
+        Write(LogLevel::Info, Concat(a, rest...));
     }
-    template <class A, class B, class... Rest>
-    static void Warning(const A& a, const B& b, const Rest&... rest) {
-        Write(LogLevel::Warning, Concat(a, b, rest...));
+    template <class A, class... Rest>
+    requires(sizeof...(Rest) > 0 ||
+             !std::is_convertible_v<const A&, std::string>) static void Warning(const A& a,
+                                                                                const Rest&... rest) {
+        Write(LogLevel::Warning, Concat(a, rest...));
     }
-    template <class A, class B, class... Rest>
-    static void Error(const A& a, const B& b, const Rest&... rest) {
-        Write(LogLevel::Error, Concat(a, b, rest...));
+    template <class A, class... Rest>
+    requires(sizeof...(Rest) > 0 ||
+             !std::is_convertible_v<const A&, std::string>) static void Error(const A& a,
+                                                                              const Rest&... rest) {
+        Write(LogLevel::Error, Concat(a, rest...));
     }
 
     static void Write(LogLevel level, const std::string& message);

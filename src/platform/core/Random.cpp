@@ -1,7 +1,9 @@
 #include "platform/core/Random.h"
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <random>
 
 namespace kv {
 
@@ -91,9 +93,16 @@ Quaternion RandomStream::rotation() {
 
 namespace {
 
+// Each launch plays differently unless the game is started with a seed (InitState).
+uint64_t LaunchSeed() {
+    std::random_device device;
+    uint64_t seed = (uint64_t(device()) << 32) ^ device();
+    return seed ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 struct GlobalStream {
     std::mutex mutex;
-    RandomStream stream;
+    RandomStream stream{LaunchSeed()};
 };
 
 GlobalStream& Global() {

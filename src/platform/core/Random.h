@@ -1,7 +1,8 @@
 #pragma once
 // Seedable random numbers (xoshiro256** seeded through splitmix64). Random draws from one
 // process-wide stream, guarded by a mutex; subsystems that must not disturb it (or each other)
-// own a RandomStream. The same seed always gives the same sequence on every platform.
+// own a RandomStream. The same seed always gives the same sequence on every platform; until
+// InitState is called, Random starts from a different seed on every launch.
 #include <cstdint>
 
 #include "platform/math/Quaternion.h"

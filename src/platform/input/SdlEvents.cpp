@@ -113,11 +113,18 @@ void SdlEvents::ReadSensors() {
 
 AppEvents SdlEvents::Poll() {
     AppEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(&e, out);
+    ReadSensors();
+    return out;
+}
+
+void SdlEvents::HandleEvent(const void* sdlEvent, AppEvents& out) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     InputSystem* in = impl_->input;
     EventSystem* ui = impl_->ui;
-    SDL_Event e;
     auto px = [&](float x, float y) { return Vector2(x * pixelScale, y * pixelScale); };
-    while (SDL_PollEvent(&e)) {
+    {
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
             case SDL_APP_WILLENTERBACKGROUND: out.focusLost = true; break;
@@ -205,8 +212,6 @@ AppEvents SdlEvents::Poll() {
             default: break;
         }
     }
-    ReadSensors();
-    return out;
 }
 
 }  // namespace kv

@@ -28,6 +28,8 @@ public:
     bool Init(std::string* error);
     // Drains SDL's queue. Pixel coordinates are scaled by pixelScale (drawable / window size).
     AppEvents Poll();
+    // One event (an SDL_Event*) from a pump that someone else runs, such as the window's.
+    void HandleEvent(const void* sdlEvent, AppEvents& out);
     float pixelScale = 1.0f;
     // Reads the accelerometer or the controller's motion sensor into the input state.
     void ReadSensors();

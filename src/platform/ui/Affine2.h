@@ -18,11 +18,15 @@ struct Affine2 {
 
     // (this * o)(p) == this(o(p))
     constexpr Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
-    constexpr Vector2 MultiplyPoint(const Vector2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    constexpr Vector2 MultiplyVector(const Vector2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    constexpr Vector2 MultiplyPoint(const Vector2& p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
+    constexpr Vector2 MultiplyVector(const Vector2& v) const {
+        return {a * v.x + c * v.y, b * v.x + d * v.y};
+    }
     constexpr float Determinant() const { return a * d - b * c; }
 
     // False for a map that collapses the plane (a zero scale), which then hits nothing.

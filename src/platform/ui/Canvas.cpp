@@ -50,9 +50,11 @@ Vector2 Canvas::ScreenSize() {
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
-    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
+    if (scaleMode == ScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
     Vector2 screen = ScreenSize();
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
         return 1.0f;
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
@@ -67,11 +69,18 @@ Vector2 Canvas::size() const {
     return ScreenSize() / scaleFactor();
 }
 
-bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* top = const_cast<Canvas*>(this);
-    for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
+    Canvas* above = RootOf(transform() ? transform()->parent() : nullptr);
+    return above ? above : const_cast<Canvas*>(this);
+}
+
+Canvas* Canvas::RootOf(const Transform* t) {
+    Canvas* top = nullptr;
+    for (; t; t = t->parent())
         if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) top = c;
     return top;
 }

@@ -27,7 +27,7 @@ public:
     int sortingOrder = 0;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
-    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    float matchWidthOrHeight = 0.5f;   // 0 follows the width, 1 the height
     float constantScaleFactor = 1.0f;  // screen pixels per unit in ConstantPixelSize
 
     // Screen size in pixels of the current world's UI (kept by its EventSystem).
@@ -40,6 +40,8 @@ public:
     Vector2 size() const;
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;
+    // The top-most canvas on or above t; null outside any canvas.
+    static Canvas* RootOf(const Transform* t);
     UiLayout RootLayout() const;
 
     // Screen pixels (top-left origin, y down) to canvas units (bottom-left origin, y up) and back.

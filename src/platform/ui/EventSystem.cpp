@@ -37,16 +37,10 @@ void Execute(GameObject* go, F&& f) {
     if (!go) return;
     std::vector<std::pair<Ref<Component>, I*>> handlers;
     for (const auto& c : go->components())
-        if (auto* h = dynamic_cast<I*>(c.get()); h && c->isActiveAndEnabled()) handlers.emplace_back(c.get(), h);
+        if (auto* h = dynamic_cast<I*>(c.get()); h && c->isActiveAndEnabled())
+            handlers.emplace_back(c.get(), h);
     for (auto& [ref, h] : handlers)
         if (ref && ref->isActiveAndEnabled()) f(h);
-}
-
-Canvas* TopCanvas(const GameObject* go) {
-    Canvas* top = nullptr;
-    for (Transform* t = go->transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) top = c;
-    return top;
 }
 
 // What a press on go ends up at: its down handler, or failing that its click handler.
@@ -114,7 +108,8 @@ std::vector<Graphic*> EventSystem::RaycastAll(const Vector2& screen) const {
             Affine2 inv;
             if (!item->graphic->raycastTarget || (item->clipped && !item->clip.Contains(p))) continue;
             if (!item->layout.toCanvas.Inverse(inv)) continue;
-            if (item->graphic->Raycast(inv.MultiplyPoint(p), item->layout.rect)) hits.push_back(item->graphic);
+            if (item->graphic->Raycast(inv.MultiplyPoint(p), item->layout.rect))
+                hits.push_back(item->graphic);
         }
     }
     return hits;
@@ -308,8 +303,9 @@ void EventSystem::Submit() {
 // ---- automation ----
 
 bool EventSystem::PointerReaches(GameObject* go, GameObject* target, Vector2* screen) const {
-    Canvas* canvas = TopCanvas(go);
-    if (!canvas || !canvas->isActiveAndEnabled() || canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay)
+    Canvas* canvas = Canvas::RootOf(go->transform());
+    if (!canvas || !canvas->isActiveAndEnabled() ||
+        canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay)
         return false;
     Rect bounds = RectTransform::Bounds(RectTransform::LayoutOf(go->transform()));
     *screen = canvas->CanvasToScreen(bounds.center());

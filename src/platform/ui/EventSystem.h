@@ -77,8 +77,8 @@ public:
     // the same events to the object's handler directly. None: nothing on or above the object
     // takes pointer presses, or it is inactive. An open drop-down list is closed first.
     enum class Delivery { None, Pointer, Direct };
-    Delivery Click(GameObject* go);   // down, up and click
-    Delivery Press(GameObject* go);   // down, held until Release
+    Delivery Click(GameObject* go);    // down, up and click
+    Delivery Press(GameObject* go);    // down, held until Release
     Delivery Release(GameObject* go);  // up, and the click a release over the object makes
 
     void OnSceneUnloading(Scene& scene) override;

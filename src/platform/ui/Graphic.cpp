@@ -6,13 +6,12 @@
 
 namespace kv {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
-    Canvas* top = nullptr;
-    for (Transform* t = transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) top = c;
-    return top;
+    return Canvas::RootOf(transform());
 }
 
 }  // namespace kv

@@ -10,7 +10,9 @@ namespace kv {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Byte length of the first `count` code points.
 size_t PrefixBytes(const std::string& s, size_t count) {

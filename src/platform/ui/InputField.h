@@ -31,7 +31,7 @@ public:
 
     UiEvent<std::string> onValueChanged;
     UiEvent<std::string> onEndEdit;
-    Ref<Text> textComponent;  // shows the text
+    Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // enabled while the text is empty
 
     bool isFocused() const { return focused_; }

@@ -11,11 +11,11 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // screen pixels from the top-left, y down
-    Vector2 delta;          // screen pixels since the previous event of this pointer
-    Vector2 pressPosition;  // where the pointer went down
-    GameObject* pointerPress = nullptr;       // receiver of down/up, if any
-    GameObject* pointerDrag = nullptr;        // receiver of the drag events, if any
+    Vector2 position;                             // screen pixels from the top-left, y down
+    Vector2 delta;                                // screen pixels since the previous event of this pointer
+    Vector2 pressPosition;                        // where the pointer went down
+    GameObject* pointerPress = nullptr;           // receiver of down/up, if any
+    GameObject* pointerDrag = nullptr;            // receiver of the drag events, if any
     GameObject* pointerCurrentRaycast = nullptr;  // object of the graphic under the pointer now
     bool dragging = false;
 };

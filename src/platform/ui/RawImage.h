@@ -11,7 +11,7 @@ class RawImage : public Graphic {
 public:
     RawImage() { typeName_ = "RawImage"; }
 
-    uint64_t texture = 0;               // handle from the renderer; 0 draws the colour alone
+    uint64_t texture = 0;                 // handle from the renderer; 0 draws the colour alone
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // texture coordinates, 0..1 across the texture
 };
 

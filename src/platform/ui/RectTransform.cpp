@@ -36,13 +36,6 @@ Affine2 LocalMap(const Transform* t, const Vector2& pivotPosition) {
     return Affine2::FromColumns({xAxis.x, xAxis.y}, {yAxis.x, yAxis.y}, pivotPosition);
 }
 
-Canvas* TopCanvas(const Transform* t) {
-    Canvas* top = nullptr;
-    for (; t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) top = c;
-    return top;
-}
-
 }  // namespace
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
@@ -63,7 +56,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
     t->SetLocalPosition({v.x, v.y, p.z});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + sizeDelta_ * (Vector2::one - pivot_);
@@ -89,9 +84,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
 }
 
-UiLayout RectTransform::Layout() const { return LayoutOf(transform()); }
+UiLayout RectTransform::Layout() const {
+    return LayoutOf(transform());
+}
 
-Rect RectTransform::GetWorldRect() const { return Bounds(Layout()); }
+Rect RectTransform::GetWorldRect() const {
+    return Bounds(Layout());
+}
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
     UiLayout l = Layout();
@@ -101,7 +100,9 @@ std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
             l.toCanvas.MultiplyPoint({r.x + r.width, r.y})};
 }
 
-Canvas* RectTransform::canvas() const { return TopCanvas(transform()); }
+Canvas* RectTransform::canvas() const {
+    return Canvas::RootOf(transform());
+}
 
 bool RectTransform::ScreenPointToLocal(const Vector2& screen, Vector2* local) const {
     Canvas* c = canvas();

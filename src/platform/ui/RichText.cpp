@@ -77,10 +77,18 @@ bool ParseTag(std::string_view body, const TextStyle& current, Tag& tag) {
 
 void Restore(Kind kind, const TextStyle& saved, TextStyle& style) {
     switch (kind) {
-        case Kind::Color: style.color = saved.color; break;
-        case Kind::Bold: style.bold = saved.bold; break;
-        case Kind::Italic: style.italic = saved.italic; break;
-        case Kind::Size: style.size = saved.size; break;
+        case Kind::Color:
+            style.color = saved.color;
+            break;
+        case Kind::Bold:
+            style.bold = saved.bold;
+            break;
+        case Kind::Italic:
+            style.italic = saved.italic;
+            break;
+        case Kind::Size:
+            style.size = saved.size;
+            break;
     }
 }
 

@@ -16,7 +16,9 @@ void Selectable::SetInteractable(bool on) {
     if (!on) pressingPointers_.clear();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled();
+}
 
 Selectable::State Selectable::state() const {
     if (!IsInteractable()) return State::Disabled;
@@ -27,10 +29,14 @@ Selectable::State Selectable::state() const {
 
 Color Selectable::CurrentTint() const {
     switch (state()) {
-        case State::Disabled: return colors.disabledColor;
-        case State::Pressed: return colors.pressedColor;
-        case State::Selected: return colors.selectedColor;
-        case State::Normal: break;
+        case State::Disabled:
+            return colors.disabledColor;
+        case State::Pressed:
+            return colors.pressedColor;
+        case State::Selected:
+            return colors.selectedColor;
+        case State::Normal:
+            break;
     }
     return colors.normalColor;
 }
@@ -46,9 +52,13 @@ void Selectable::OnPointerUp(PointerEventData& e) {
                             pressingPointers_.end());
 }
 
-void Selectable::OnSelect() { selected_ = true; }
+void Selectable::OnSelect() {
+    selected_ = true;
+}
 
-void Selectable::OnDeselect() { selected_ = false; }
+void Selectable::OnDeselect() {
+    selected_ = false;
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();

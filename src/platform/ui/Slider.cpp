@@ -29,16 +29,22 @@ void Slider::SetDirection(Direction d) {
     UpdateVisuals();
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
 
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (minValue_ == maxValue_) return 0.0f;
     return Mathf::InverseLerp(minValue_, maxValue_, value_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(t)));
+}
 
 float Slider::Clamp(float v) const {
     if (std::isnan(v)) v = minValue_;
@@ -61,7 +67,8 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     if (!rt || !rt->ScreenPointToLocal(e.position, &local)) return;
     Rect r = rt->rect();
     int a = axis();
-    float t = a == 0 ? Mathf::InverseLerp(r.x, r.x + r.width, local.x) : Mathf::InverseLerp(r.y, r.y + r.height, local.y);
+    float t = a == 0 ? Mathf::InverseLerp(r.x, r.x + r.width, local.x)
+                     : Mathf::InverseLerp(r.y, r.y + r.height, local.y);
     SetNormalizedValue(reversed() ? 1.0f - t : t);
 }
 

@@ -47,8 +47,12 @@ private:
     float Clamp(float v) const;
     void SetFromPointer(const PointerEventData& e);
     void UpdateVisuals();
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
 
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;

@@ -2,7 +2,9 @@
 
 namespace kv {
 
-std::string Text::PlainText() const { return supportRichText ? RichText::Strip(text_) : text_; }
+std::string Text::PlainText() const {
+    return supportRichText ? RichText::Strip(text_) : text_;
+}
 
 std::vector<TextRun> Text::Runs() const {
     TextStyle base{color(), bold, italic, fontSize};

@@ -31,7 +31,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (const auto& r : toggles_)

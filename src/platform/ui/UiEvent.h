@@ -3,8 +3,8 @@
 //
 // Listeners are called in the order they were added. Invoke works on a snapshot, so a listener may
 // add or remove listeners (the "replace" pattern: RemoveAllListeners, then AddListener) without
-// disturbing the call in progress: the change counts from the next Invoke. Copies (Instantiate) keep the listeners; a listener that
-// captures Refs by value has them remapped into the copy like any other Ref.
+// disturbing the call in progress: the change counts from the next Invoke. Copies (Instantiate) keep the
+// listeners; a listener that captures Refs by value has them remapped into the copy like any other Ref.
 #include <cstdint>
 #include <functional>
 #include <utility>

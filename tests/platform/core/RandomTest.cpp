@@ -74,7 +74,8 @@ TEST(RandomTest, SameSeedSameSequenceOnBothInterfaces) {
     }
     Random::InitState(43);
     int differ = 0;
-    for (int i = 0; i < 50; ++i) differ += Random::Range(0.0f, 100.0f) + float(Random::Range(0, 1000)) != first[size_t(i)];
+    for (int i = 0; i < 50; ++i)
+        differ += Random::Range(0.0f, 100.0f) + float(Random::Range(0, 1000)) != first[size_t(i)];
     EXPECT_GT(differ, 45);
     // A saved state resumes the same sequence.
     RandomStream::State saved = Random::state();

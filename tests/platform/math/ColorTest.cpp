@@ -12,10 +12,10 @@ TEST(ColorTest, ParsesHtmlColours) {
         Color32 expected;
     };
     const Case cases[] = {
-        {"#FF0000", {255, 0, 0, 255}},     {"#00ff7f", {0, 255, 127, 255}},  {"#11223344", {17, 34, 51, 68}},
-        {"#f0a", {255, 0, 170, 255}},      {"#f0a8", {255, 0, 170, 136}},    {"red", {255, 0, 0, 255}},
-        {"Orange", {255, 165, 0, 255}},    {"LIME", {0, 255, 0, 255}},       {"grey", {128, 128, 128, 255}},
-        {"clear", {0, 0, 0, 0}},           {"lightblue", {173, 216, 230, 255}},
+        {"#FF0000", {255, 0, 0, 255}},  {"#00ff7f", {0, 255, 127, 255}},     {"#11223344", {17, 34, 51, 68}},
+        {"#f0a", {255, 0, 170, 255}},   {"#f0a8", {255, 0, 170, 136}},       {"red", {255, 0, 0, 255}},
+        {"Orange", {255, 165, 0, 255}}, {"LIME", {0, 255, 0, 255}},          {"grey", {128, 128, 128, 255}},
+        {"clear", {0, 0, 0, 0}},        {"lightblue", {173, 216, 230, 255}},
     };
     for (const Case& c : cases) {
         Color out;
@@ -25,7 +25,8 @@ TEST(ColorTest, ParsesHtmlColours) {
 }
 
 TEST(ColorTest, RejectsMalformedColoursAndKeepsTheOutput) {
-    for (const char* bad : {"", "#", "#12345", "#1234567", "#GG0000", "FF0000", "reddish", "re", "#ff00ff00ff"}) {
+    for (const char* bad :
+         {"", "#", "#12345", "#1234567", "#GG0000", "FF0000", "reddish", "re", "#ff00ff00ff"}) {
         Color out = Color::cyan;
         EXPECT_FALSE(Color::TryParseHtml(bad, out)) << bad;
         EXPECT_EQ(out, Color::cyan) << bad;
@@ -42,7 +43,8 @@ TEST(ColorTest, ConvertsToAndFrom8Bit) {
     EXPECT_EQ(Color::ToHtmlRGBA(Color(1, 0, 0.5f, 1)), "FF0080FF");
     EXPECT_EQ(Color::ToHtmlRGB(Color::white), "FFFFFF");
     EXPECT_EQ(Color32(1, 2, 3, 4).rgba(), 0x01020304u);
-    EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 0.5f), Color32(100, 50, 25, 128));
+    EXPECT_EQ(Color32::Lerp(Color32(0, 0, 0, 0), Color32(200, 100, 50, 255), 0.5f),
+              Color32(100, 50, 25, 128));
 }
 
 TEST(ColorTest, ArithmeticAndBlending) {

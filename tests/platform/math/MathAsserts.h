@@ -9,7 +9,9 @@
 
 namespace kv {
 
-inline std::ostream& operator<<(std::ostream& o, const Vector2& v) { return o << "(" << v.x << ", " << v.y << ")"; }
+inline std::ostream& operator<<(std::ostream& o, const Vector2& v) {
+    return o << "(" << v.x << ", " << v.y << ")";
+}
 inline std::ostream& operator<<(std::ostream& o, const Vector3& v) {
     return o << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

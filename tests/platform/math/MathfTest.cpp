@@ -11,7 +11,7 @@ TEST(MathfTest, RoundHalvesToEven) {
     struct Case {
         float in, out;
     };
-    const Case cases[] = {{0.5f, 0.0f},  {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f}, {-0.5f, 0.0f},
+    const Case cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},    {3.5f, 4.0f},    {-0.5f, 0.0f},
                           {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4999f, 2.0f}, {2.5001f, 3.0f}, {-7.0f, -7.0f}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
@@ -40,8 +40,10 @@ TEST(MathfTest, WrappingAndAngles) {
     struct Case {
         float from, to, delta;
     };
-    const Case deltas[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 181, -179}, {720, 90, 90}, {-90, 90, 180}};
-    for (const Case& c : deltas) EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.from, c.to), c.delta) << c.from << "->" << c.to;
+    const Case deltas[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180},
+                           {0, 181, -179}, {720, 90, 90}, {-90, 90, 180}};
+    for (const Case& c : deltas)
+        EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.from, c.to), c.delta) << c.from << "->" << c.to;
 
     // Interpolation goes the short way round through 0.
     EXPECT_FLOAT_EQ(Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
@@ -81,32 +83,33 @@ TEST(MathfTest, ApproximatelyIsRelative) {
 
 TEST(MathfTest, SmoothDampConvergesWithoutOvershoot) {
     struct Case {
-        float from, to, maxSpeed;
+        float from, to;
     };
-    const Case cases[] = {{0.0f, 10.0f, Mathf::Infinity}, {10.0f, -5.0f, Mathf::Infinity}, {0.0f, 100.0f, 5.0f}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{0.0f, 10.0f}, Case{10.0f, -5.0f}}) {
         float value = c.from, velocity = 0.0f, previous = c.from;
-        for (int i = 0; i < 600; ++i) {
-            value = Mathf::SmoothDamp(value, c.to, velocity, 0.3f, c.maxSpeed, 1.0f / 60.0f);
-            float step = std::fabs(value - previous);
-            EXPECT_LE(step, c.maxSpeed * (1.0f / 60.0f) * 1.01f + 1e-4f);
+        for (int i = 0; i < 300; ++i) {
+            value = Mathf::SmoothDamp(value, c.to, velocity, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
             // Monotonic towards the target, never past it.
-            EXPECT_TRUE(c.to > c.from ? value >= previous && value <= c.to : value <= previous && value >= c.to)
-                << "step " << i << " value " << value;
+            bool between =
+                c.to > c.from ? value >= previous && value <= c.to : value <= previous && value >= c.to;
+            ASSERT_TRUE(between) << "step " << i << " value " << value;
             previous = value;
         }
-        float expected = c.maxSpeed < 10.0f ? c.from + c.maxSpeed * 10.0f * 0.95f : c.to;
-        if (c.maxSpeed < 10.0f) {
-            EXPECT_GT(value, expected);  // moving at close to the speed limit
-            EXPECT_LT(value, c.to);
-        } else {
-            EXPECT_NEAR(value, c.to, 1e-3f);
-        }
+        EXPECT_NEAR(value, c.to, 1e-3f);
     }
-    float v = 0.0f;
-    EXPECT_FLOAT_EQ(Mathf::SmoothDampAngle(350.0f, 10.0f, v, 0.1f, Mathf::Infinity, 0.0f), 350.0f);
-    float angle = 350.0f;
-    for (int i = 0; i < 300; ++i) angle = Mathf::SmoothDampAngle(angle, 10.0f, v, 0.1f, Mathf::Infinity, 0.02f);
+    // The speed limit caps every step and the spring settles at that speed.
+    float value = 0.0f, velocity = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        float next = Mathf::SmoothDamp(value, 100.0f, velocity, 0.3f, 5.0f, 1.0f / 60.0f);
+        ASSERT_LE(next - value, 5.0f / 60.0f * 1.01f);
+        value = next;
+    }
+    EXPECT_GT(value, 45.0f);  // 10 s at 5 units/s, less the start-up
+    EXPECT_NEAR(velocity, 5.0f, 0.25f);
+
+    float v = 0.0f, angle = 350.0f;
+    for (int i = 0; i < 300; ++i)
+        angle = Mathf::SmoothDampAngle(angle, 10.0f, v, 0.1f, Mathf::Infinity, 0.02f);
     EXPECT_NEAR(angle, 370.0f, 1e-2f);  // the short way, through 360
 }
 

@@ -85,7 +85,8 @@ TEST(Matrix4x4Test, PerspectiveMapsNearToMinusOneAndFarToOne) {
     EXPECT_NEAR((p * Vector4(0, 0, 7, 1)).w, 7.0f, 1e-5f);
     // The edges of the field of view land on the edges of clip space, x scaled by the aspect.
     float halfHeight = 10.0f * std::tan(fov * 0.5f * Mathf::Deg2Rad);
-    EXPECT_TRUE(Near(p.MultiplyPoint(Vector3(0, halfHeight, 10)), Vector3(0, 1, p.MultiplyPoint(Vector3(0, 0, 10)).z)));
+    EXPECT_TRUE(Near(p.MultiplyPoint(Vector3(0, halfHeight, 10)),
+                     Vector3(0, 1, p.MultiplyPoint(Vector3(0, 0, 10)).z)));
     EXPECT_NEAR(p.MultiplyPoint(Vector3(halfHeight * aspect, 0, 10)).x, 1.0f, 1e-5f);
     // Right stays right: no mirror for the left-handed view.
     EXPECT_GT(p.MultiplyPoint(Vector3(1, 0, 10)).x, 0.0f);
@@ -95,7 +96,8 @@ TEST(Matrix4x4Test, OrthoMapsTheBoxToClipSpace) {
     Matrix4x4 o = Matrix4x4::Ortho(-4, 4, -2, 2, 0.1f, 100.0f);
     EXPECT_TRUE(Near(o.MultiplyPoint(Vector3(-4, -2, 0.1f)), Vector3(-1, -1, -1)));
     EXPECT_TRUE(Near(o.MultiplyPoint(Vector3(4, 2, 100)), Vector3(1, 1, 1)));
-    EXPECT_TRUE(Near(Matrix4x4::Ortho(0, 1920, 0, 1080, -1, 1).MultiplyPoint(Vector3(960, 540, 0)), Vector3::zero));
+    EXPECT_TRUE(
+        Near(Matrix4x4::Ortho(0, 1920, 0, 1080, -1, 1).MultiplyPoint(Vector3(960, 540, 0)), Vector3::zero));
 }
 
 TEST(Matrix4x4Test, LookAtPutsTheTargetOnTheViewAxis) {

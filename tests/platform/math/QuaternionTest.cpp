@@ -32,7 +32,8 @@ TEST(QuaternionTest, EulerRotatesTheWorldAxes) {
 
 TEST(QuaternionTest, EulerIsHeadingTimesPitchTimesRoll) {
     for (Vector3 e : {Vector3(10, 20, 30), Vector3(-70, 200, 15), Vector3(89, -45, 170)}) {
-        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) * Quaternion::AngleAxis(e.x, Vector3::right) *
+        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) *
+                              Quaternion::AngleAxis(e.x, Vector3::right) *
                               Quaternion::AngleAxis(e.z, Vector3::forward);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(e), composed)) << e;
     }
@@ -43,10 +44,10 @@ TEST(QuaternionTest, EulerAnglesRoundTripInZeroTo360) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},        {{45, 0, 0}, {45, 0, 0}},         {{300, 100, 200}, {300, 100, 200}},
-        {{80, 359, 1}, {80, 359, 1}},     {{0, 180, 0}, {0, 180, 0}},       {{0, 0, 180}, {0, 0, 180}},
-        {{0, 90, 0}, {0, 90, 0}},         {{271, 45, 30}, {271, 45, 30}},
+        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}},   {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},    {{45, 0, 0}, {45, 0, 0}},       {{300, 100, 200}, {300, 100, 200}},
+        {{80, 359, 1}, {80, 359, 1}}, {{0, 180, 0}, {0, 180, 0}},     {{0, 0, 180}, {0, 0, 180}},
+        {{0, 90, 0}, {0, 90, 0}},     {{271, 45, 30}, {271, 45, 30}},
     };
     for (const Case& c : cases) {
         Vector3 e = Quaternion::Euler(c.in).eulerAngles();
@@ -89,15 +90,16 @@ TEST(QuaternionTest, AngleAxisAndInverse) {
     EXPECT_TRUE(Near(axis, Vector3(1, 1, 0).normalized()));
     EXPECT_EQ(Quaternion::AngleAxis(30.0f, Vector3::zero), Quaternion::identity);
     // a * b applies b first.
-    Quaternion yaw = Quaternion::AngleAxis(90, Vector3::up), pitch = Quaternion::AngleAxis(90, Vector3::right);
+    Quaternion yaw = Quaternion::AngleAxis(90, Vector3::up),
+               pitch = Quaternion::AngleAxis(90, Vector3::right);
     EXPECT_TRUE(Near((yaw * pitch) * Vector3::forward, yaw * (pitch * Vector3::forward)));
     EXPECT_TRUE(Near((yaw * pitch) * Vector3::forward, Vector3::down));
     EXPECT_TRUE(Near((pitch * yaw) * Vector3::forward, Vector3::right));
 }
 
 TEST(QuaternionTest, LookRotationFacesTheDirection) {
-    const Vector3 dirs[] = {Vector3::forward, Vector3::right, Vector3::back,        Vector3(1, 2, 3),
-                            Vector3(-4, -1, 0.5f), Vector3::down, Vector3::up, Vector3(0, -1, 1e-4f)};
+    const Vector3 dirs[] = {Vector3::forward,      Vector3::right, Vector3::back, Vector3(1, 2, 3),
+                            Vector3(-4, -1, 0.5f), Vector3::down,  Vector3::up,   Vector3(0, -1, 1e-4f)};
     for (const Vector3& d : dirs) {
         Quaternion q = Quaternion::LookRotation(d);
         EXPECT_TRUE(Near(q * Vector3::forward, d.normalized())) << d;
@@ -111,21 +113,21 @@ TEST(QuaternionTest, LookRotationFacesTheDirection) {
     }
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::right), Quaternion::Euler(0, 90, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3(0, -1, 1)), Quaternion::Euler(45, 0, 0)));
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::forward, Vector3::right) * Vector3::up, Vector3::right));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::forward, Vector3::right) * Vector3::up, Vector3::right));
     // Straight down or up with the default up: a pure pitch, matching the nearby directions.
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::down), Quaternion::Euler(90, 0, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::up), Quaternion::Euler(270, 0, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3(0, -1, 1e-3f)), Quaternion::Euler(90, 0, 0), 1e-3f));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::LookRotation(Vector3(0, -1, 1e-3f)), Quaternion::Euler(90, 0, 0), 1e-3f));
     EXPECT_EQ(Quaternion::LookRotation(Vector3::zero), Quaternion::identity);
 }
 
 TEST(QuaternionTest, FromToRotationIncludingOppositeVectors) {
-    const std::pair<Vector3, Vector3> pairs[] = {{Vector3::forward, Vector3::up},
-                                                 {Vector3(1, 2, 3), Vector3(-3, 0, 1)},
-                                                 {Vector3::up, Vector3::up * 5.0f},
-                                                 {Vector3::up, Vector3::down},
-                                                 {Vector3::right, Vector3::left},
-                                                 {Vector3(1, 1, 1), Vector3(-1, -1, -1)}};
+    const std::pair<Vector3, Vector3> pairs[] = {
+        {Vector3::forward, Vector3::up},   {Vector3(1, 2, 3), Vector3(-3, 0, 1)},
+        {Vector3::up, Vector3::up * 5.0f}, {Vector3::up, Vector3::down},
+        {Vector3::right, Vector3::left},   {Vector3(1, 1, 1), Vector3(-1, -1, -1)}};
     for (const auto& [from, to] : pairs) {
         Quaternion q = Quaternion::FromToRotation(from, to);
         EXPECT_TRUE(Near(q * from.normalized(), to.normalized())) << from << " -> " << to;
@@ -146,8 +148,9 @@ TEST(QuaternionTest, SlerpEndpointsMidpointAndShortestPath) {
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, negB, 0.5f), Quaternion::Euler(0, 55, 0)));
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, negB, 0.5f), Quaternion::Euler(0, 55, 0)));
     // Heading 350 to 10 passes through 0, not 180.
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
-                             Quaternion::identity));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.5f),
+                     Quaternion::identity));
     // Nearly equal rotations take the linear branch and stay unit length.
     Quaternion c = Quaternion::Euler(0, 10.001f, 0);
     Quaternion mid = Quaternion::Slerp(a, c, 0.5f);

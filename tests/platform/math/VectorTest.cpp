@@ -73,7 +73,8 @@ TEST(VectorTest, MovingTowardsAndInterpolating) {
 
     Vector3 velocity;
     Vector3 p = Vector3::zero;
-    for (int i = 0; i < 300; ++i) p = Vector3::SmoothDamp(p, Vector3(0, 0, 10), velocity, 0.2f, Mathf::Infinity, 0.02f);
+    for (int i = 0; i < 300; ++i)
+        p = Vector3::SmoothDamp(p, Vector3(0, 0, 10), velocity, 0.2f, Mathf::Infinity, 0.02f);
     EXPECT_TRUE(Near(p, Vector3(0, 0, 10), 1e-3f));
 }
 

@@ -45,11 +45,13 @@ TEST_F(UiTest, HitTestingPicksTheTopMostLiveRaycastTarget) {
     EXPECT_EQ(es->Raycast(Screen(150, 150)), front) << "a later sibling covers an earlier one";
     EXPECT_EQ(es->Raycast(Screen(550, 550)), child) << "a child covers its parent";
     EXPECT_EQ(es->Raycast(Screen(650, 50)), overlay) << "a higher sort order covers the canvas below";
-    EXPECT_EQ(es->Raycast(Screen(1500, 1000)), hidden) << "the lowest canvas is reached where nothing covers it";
+    EXPECT_EQ(es->Raycast(Screen(1500, 1000)), hidden)
+        << "the lowest canvas is reached where nothing covers it";
     EXPECT_EQ(es->RaycastAll(Screen(150, 150)), (std::vector<kv::Graphic*>{front, back, hidden}));
 
     front->raycastTarget = false;
-    EXPECT_EQ(es->Raycast(Screen(150, 150)), back) << "graphics that are not raycast targets let hits through";
+    EXPECT_EQ(es->Raycast(Screen(150, 150)), back)
+        << "graphics that are not raycast targets let hits through";
     child->SetEnabled(false);
     EXPECT_EQ(es->Raycast(Screen(550, 550)), back);
     back->gameObject()->SetActive(false);

@@ -53,7 +53,8 @@ TEST_F(UiTest, SliderClampsAndReportsOnlyRealChanges) {
     s->SetMaxValue(10);
 
     for (float v : {5.0f, 5.0f, 20.0f, 30.0f, -3.0f}) s->SetValue(v);
-    EXPECT_EQ(reported, (std::vector<float>{5, 10, 0})) << "repeats and values clamped to the same end are silent";
+    EXPECT_EQ(reported, (std::vector<float>{5, 10, 0}))
+        << "repeats and values clamped to the same end are silent";
 
     s->SetValueWithoutNotify(7.4f);
     EXPECT_FLOAT_EQ(s->value(), 7.4f);
@@ -64,7 +65,8 @@ TEST_F(UiTest, SliderClampsAndReportsOnlyRealChanges) {
     s->SetWholeNumbers(true);
     s->SetMaxValue(5);
     s->SetNormalizedValue(0.62f);
-    EXPECT_EQ(reported, (std::vector<float>{7, 5, 3})) << "rounding, then the smaller range, then 3.1 rounded";
+    EXPECT_EQ(reported, (std::vector<float>{7, 5, 3}))
+        << "rounding, then the smaller range, then 3.1 rounded";
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.6f);
 
     s->SetMinValue(5);
@@ -83,8 +85,10 @@ TEST_F(UiTest, ToggleReportsChangesAndAGroupKeepsExactlyOneOn) {
     touch->SetGroup(group);
     tilt->SetGroup(group);
     std::vector<std::string> log;
-    touch->onValueChanged.AddListener([&](bool on) { log.push_back(std::string("touch ") + (on ? "on" : "off")); });
-    tilt->onValueChanged.AddListener([&](bool on) { log.push_back(std::string("tilt ") + (on ? "on" : "off")); });
+    touch->onValueChanged.AddListener(
+        [&](bool on) { log.push_back(std::string("touch ") + (on ? "on" : "off")); });
+    tilt->onValueChanged.AddListener(
+        [&](bool on) { log.push_back(std::string("tilt ") + (on ? "on" : "off")); });
 
     touch->SetIsOn(true);
     EXPECT_TRUE(check->enabled());
