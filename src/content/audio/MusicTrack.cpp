@@ -13,8 +13,12 @@ using kv::synth::SynthBuffer;
 
 namespace {
 
-const std::vector<int>& ChordAt(const Song& s, int bar) { return s.chords[static_cast<size_t>(bar) % s.chords.size()]; }
-int BassAt(const Song& s, int bar) { return s.bass[static_cast<size_t>(bar) % s.bass.size()]; }
+const std::vector<int>& ChordAt(const Song& s, int bar) {
+    return s.chords[static_cast<size_t>(bar) % s.chords.size()];
+}
+int BassAt(const Song& s, int bar) {
+    return s.bass[static_cast<size_t>(bar) % s.bass.size()];
+}
 
 // Warm pads: two detuned saws per note, spread left and right, darkened.
 void RenderPads(SynthBuffer& out, const Song& s) {
@@ -23,9 +27,16 @@ void RenderPads(SynthBuffer& out, const Song& s) {
         for (int note : ChordAt(s, b)) {
             for (double detune : {-0.0045, 0.0045}) {
                 AddTone(out, b * bar,
-                        {.hz = MidiToHz(note) * (1.0 + detune), .seconds = bar - 0.05, .amplitude = 0.1f,
-                         .pan = detune < 0 ? -0.55f : 0.55f, .attack = 0.35f, .decay = 0.8f, .sustain = 0.75f,
-                         .release = 0.7f, .wave = Wave::Saw, .cutoff = 1500.0f});
+                        {.hz = MidiToHz(note) * (1.0 + detune),
+                         .seconds = bar - 0.05,
+                         .amplitude = 0.1f,
+                         .pan = detune < 0 ? -0.55f : 0.55f,
+                         .attack = 0.35f,
+                         .decay = 0.8f,
+                         .sustain = 0.75f,
+                         .release = 0.7f,
+                         .wave = Wave::Saw,
+                         .cutoff = 1500.0f});
             }
         }
     }
@@ -33,11 +44,23 @@ void RenderPads(SynthBuffer& out, const Song& s) {
 
 void AddBassNote(SynthBuffer& out, double at, int note, double seconds, float amplitude) {
     AddTone(out, at,
-            {.hz = MidiToHz(note), .seconds = seconds, .amplitude = amplitude, .attack = 0.004f, .decay = 0.12f,
-             .sustain = 0.45f, .release = 0.06f, .wave = Wave::Saw, .cutoff = 650.0f});
+            {.hz = MidiToHz(note),
+             .seconds = seconds,
+             .amplitude = amplitude,
+             .attack = 0.004f,
+             .decay = 0.12f,
+             .sustain = 0.45f,
+             .release = 0.06f,
+             .wave = Wave::Saw,
+             .cutoff = 650.0f});
     AddTone(out, at,
-            {.hz = MidiToHz(note), .seconds = seconds, .amplitude = amplitude * 0.8f, .attack = 0.004f,
-             .decay = 0.2f, .sustain = 0.7f, .release = 0.06f});
+            {.hz = MidiToHz(note),
+             .seconds = seconds,
+             .amplitude = amplitude * 0.8f,
+             .attack = 0.004f,
+             .decay = 0.2f,
+             .sustain = 0.7f,
+             .release = 0.06f});
 }
 
 void RenderBass(SynthBuffer& out, const Song& s) {
@@ -89,10 +112,18 @@ void RenderArp(SynthBuffer& out, const Song& s) {
         const std::vector<int>& chord = ChordAt(s, b);
         for (int i = 0; i < stepsPerBar; ++i) {
             const int idx = kOrder[i % 8];
-            const int note = chord[static_cast<size_t>(idx) % chord.size()] + 12 * (1 + idx / static_cast<int>(chord.size()));
+            const int note = chord[static_cast<size_t>(idx) % chord.size()] +
+                             12 * (1 + idx / static_cast<int>(chord.size()));
             const double at = (b * stepsPerBar + i) * step;
-            Tone tone{.hz = MidiToHz(note), .seconds = step * 0.5, .amplitude = 0.15f, .pan = 0.25f,
-                      .attack = 0.003f, .decay = 0.1f, .sustain = 0.3f, .release = 0.12f, .wave = Wave::Triangle,
+            Tone tone{.hz = MidiToHz(note),
+                      .seconds = step * 0.5,
+                      .amplitude = 0.15f,
+                      .pan = 0.25f,
+                      .attack = 0.003f,
+                      .decay = 0.1f,
+                      .sustain = 0.3f,
+                      .release = 0.12f,
+                      .wave = Wave::Triangle,
                       .cutoff = 3500.0f};
             AddTone(out, at, tone);
             tone.amplitude *= 0.35f;

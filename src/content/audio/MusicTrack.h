@@ -11,8 +11,8 @@
 namespace content::audio {
 
 enum class Groove {
-    Backbeat,      // kick on 1 and 3, snare on 2 and 4, straight eighth hats
-    FourOnFloor,   // kick every beat, claps on 2 and 4, open hats on the off-beats
+    Backbeat,     // kick on 1 and 3, snare on 2 and 4, straight eighth hats
+    FourOnFloor,  // kick every beat, claps on 2 and 4, open hats on the off-beats
 };
 
 struct Song {
@@ -23,8 +23,8 @@ struct Song {
     std::vector<int> bass;                 // one bass root per bar (MIDI)
     int bars = 16;
     Groove groove = Groove::Backbeat;
-    int arpFromBar = 8;          // the arpeggio joins here
-    int arpStepsPerBeat = 2;     // 2 = eighths, 4 = sixteenths
+    int arpFromBar = 8;       // the arpeggio joins here
+    int arpStepsPerBeat = 2;  // 2 = eighths, 4 = sixteenths
     uint32_t seed = 1;
 
     double beatSeconds() const { return 60.0 / bpm; }

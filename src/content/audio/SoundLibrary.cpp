@@ -42,7 +42,9 @@ kv::AudioClipPtr SoundLibrary::Get(std::string_view name) {
     return it->second.clip;
 }
 
-bool SoundLibrary::Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+bool SoundLibrary::Has(std::string_view name) const {
+    return entries_.find(name) != entries_.end();
+}
 
 std::vector<std::string> SoundLibrary::Names() const {
     std::vector<std::string> out;

@@ -18,15 +18,16 @@ struct Tone {
     float pan = 0.0f;
     float attack = 0.005f, decay = 0.1f, sustain = 0.6f, release = 0.1f;  // seconds, level
     Wave wave = Wave::Sine;
-    float cutoff = 0.0f;     // Hz, low-pass on the note; 0 for none
-    float glideTo = 0.0f;    // Hz reached by the end of the note (0: no glide)
-    float vibrato = 0.0f;    // depth in semitones at 5.5 Hz
+    float cutoff = 0.0f;   // Hz, low-pass on the note; 0 for none
+    float glideTo = 0.0f;  // Hz reached by the end of the note (0: no glide)
+    float vibrato = 0.0f;  // depth in semitones at 5.5 Hz
 };
 
 void AddTone(kv::synth::SynthBuffer& buffer, double at, const Tone& tone);
 
 // A struck bell: a sine with a few inharmonic partials that die away faster than the fundamental.
-void AddBell(kv::synth::SynthBuffer& buffer, double at, double hz, float amplitude, double decay, float pan = 0.0f);
+void AddBell(kv::synth::SynthBuffer& buffer, double at, double hz, float amplitude, double decay,
+             float pan = 0.0f);
 
 struct NoiseBurst {
     double seconds = 0.2;
@@ -42,10 +43,11 @@ struct NoiseBurst {
 void AddNoise(kv::synth::SynthBuffer& buffer, double at, const NoiseBurst& burst);
 
 // A kick: a sine falling from fromHz to toHz with a short click on top.
-void AddKick(kv::synth::SynthBuffer& buffer, double at, float amplitude, double fromHz = 150.0, double toHz = 48.0,
-             double decay = 0.28);
+void AddKick(kv::synth::SynthBuffer& buffer, double at, float amplitude, double fromHz = 150.0,
+             double toHz = 48.0, double decay = 0.28);
 void AddSnare(kv::synth::SynthBuffer& buffer, double at, float amplitude, uint32_t seed);
-void AddHat(kv::synth::SynthBuffer& buffer, double at, float amplitude, double decay, float pan, uint32_t seed);
+void AddHat(kv::synth::SynthBuffer& buffer, double at, float amplitude, double decay, float pan,
+            uint32_t seed);
 void AddClap(kv::synth::SynthBuffer& buffer, double at, float amplitude, uint32_t seed);
 
 }  // namespace content::audio

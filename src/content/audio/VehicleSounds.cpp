@@ -18,9 +18,13 @@ using kv::synth::Percussive;
 using kv::synth::Svf;
 using kv::synth::SynthBuffer;
 
-float EnginePitch(float revs) { return 1.0f + std::clamp(revs, 0.0f, 1.0f); }
+float EnginePitch(float revs) {
+    return 1.0f + std::clamp(revs, 0.0f, 1.0f);
+}
 
-float EnginePitchForRpm(float rpm) { return std::clamp(rpm / kEngineClipRpm, 0.25f, 4.0f); }
+float EnginePitchForRpm(float rpm) {
+    return std::clamp(rpm / kEngineClipRpm, 0.25f, 4.0f);
+}
 
 namespace {
 
@@ -104,11 +108,13 @@ void AddMetal(SynthBuffer& buffer, double at, const std::vector<Partial>& partia
     for (const Partial& p : partials) {
         kv::synth::Osc osc(p.hz * 0.001);
         const int64_t start = buffer.FrameAt(at);
-        const int64_t count = std::min<int64_t>(buffer.frames() - start, static_cast<int64_t>(p.decay * 6 * kRate));
+        const int64_t count =
+            std::min<int64_t>(buffer.frames() - start, static_cast<int64_t>(p.decay * 6 * kRate));
         for (int64_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / kRate;
             const float beat = 1.0f - 0.25f * static_cast<float>(std::sin(kTwoPi * 7.0 * t));
-            buffer.Add(start + i, osc.Sine(p.hz, kRate) * Percussive(t, 0.001, p.decay) * p.level * amplitude * beat);
+            buffer.Add(start + i,
+                       osc.Sine(p.hz, kRate) * Percussive(t, 0.001, p.decay) * p.level * amplitude * beat);
         }
     }
 }
@@ -116,8 +122,14 @@ void AddMetal(SynthBuffer& buffer, double at, const std::vector<Partial>& partia
 void AddThud(SynthBuffer& buffer, double at, float amplitude, uint32_t seed) {
     AddKick(buffer, at, amplitude * 0.6f, 130.0, 45.0, 0.1);
     AddNoise(buffer, at,
-             {.seconds = 0.4, .amplitude = amplitude * 1.2f, .attack = 0.001f, .decay = 0.05f, .lowHz = 120.0f,
-              .highHz = 3000.0f, .highHzEnd = 500.0f, .seed = seed});
+             {.seconds = 0.4,
+              .amplitude = amplitude * 1.2f,
+              .attack = 0.001f,
+              .decay = 0.05f,
+              .lowHz = 120.0f,
+              .highHz = 3000.0f,
+              .highHzEnd = 500.0f,
+              .seed = seed});
 }
 
 }  // namespace
@@ -130,28 +142,45 @@ kv::AudioClipPtr MakeCrashSound(int variant) {
         AddThud(buffer, 0.0, 0.9f, 31u);
         AddMetal(buffer, 0.003, {{410.0, 0.3f, 0.12}, {1130.0, 0.18f, 0.08}, {1870.0, 0.1f, 0.05}}, 1.0f);
         AddNoise(buffer, 0.02,
-                 {.seconds = 0.5, .amplitude = 0.35f, .attack = 0.01f, .decay = 0.12f, .lowHz = 300.0f,
-                  .highHz = 2500.0f, .seed = 32u});
+                 {.seconds = 0.5,
+                  .amplitude = 0.35f,
+                  .attack = 0.01f,
+                  .decay = 0.12f,
+                  .lowHz = 300.0f,
+                  .highHz = 2500.0f,
+                  .seed = 32u});
     } else if (variant == 1) {
         AddThud(buffer, 0.0, 0.6f, 41u);
         AddMetal(buffer, 0.002,
-                 {{523.0, 0.3f, 0.35}, {1387.0, 0.2f, 0.25}, {2219.0, 0.12f, 0.18}, {3517.0, 0.05f, 0.1}}, 1.0f);
+                 {{523.0, 0.3f, 0.35}, {1387.0, 0.2f, 0.25}, {2219.0, 0.12f, 0.18}, {3517.0, 0.05f, 0.1}},
+                 1.0f);
         // The bike sliding on: a band of noise that closes as it slows.
         AddNoise(buffer, 0.05,
-                 {.seconds = 1.1, .amplitude = 0.2f, .attack = 0.05f, .decay = 0.35f, .lowHz = 800.0f,
-                  .highHz = 4000.0f, .highHzEnd = 1200.0f, .seed = 42u});
+                 {.seconds = 1.1,
+                  .amplitude = 0.2f,
+                  .attack = 0.05f,
+                  .decay = 0.35f,
+                  .lowHz = 800.0f,
+                  .highHz = 4000.0f,
+                  .highHzEnd = 1200.0f,
+                  .seed = 42u});
     } else {
         Noise scatter(51u);
         for (int k = 0; k < 5; ++k) {
             const double at = k == 0 ? 0.0 : 0.04 + 0.07 * k + 0.02 * scatter.White();
             const float amplitude = k == 0 ? 0.9f : 0.45f / k;
             AddThud(buffer, at, amplitude, 52u + static_cast<uint32_t>(k));
-            AddMetal(buffer, at + 0.002, {{700.0 + 190.0 * k, 0.25f, 0.05}, {1900.0 + 260.0 * k, 0.12f, 0.03}},
-                     amplitude);
+            AddMetal(buffer, at + 0.002,
+                     {{700.0 + 190.0 * k, 0.25f, 0.05}, {1900.0 + 260.0 * k, 0.12f, 0.03}}, amplitude);
             // Debris rattling off after each hit.
             AddNoise(buffer, at + 0.01,
-                     {.seconds = 0.15, .amplitude = amplitude * 0.3f, .attack = 0.002f, .decay = 0.03f,
-                      .lowHz = 1200.0f, .highHz = 5000.0f, .seed = 60u + static_cast<uint32_t>(k)});
+                     {.seconds = 0.15,
+                      .amplitude = amplitude * 0.3f,
+                      .attack = 0.002f,
+                      .decay = 0.03f,
+                      .lowHz = 1200.0f,
+                      .highHz = 5000.0f,
+                      .seed = 60u + static_cast<uint32_t>(k)});
         }
     }
     buffer.Lowpass(6000.0f);

@@ -9,6 +9,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/tween/TweenSystem.h"
@@ -57,11 +58,12 @@ struct Run {
 
 }  // namespace
 
-void AddEngineSubsystems(World& world, const AppOptions&) {
+void AddEngineSubsystems(World& world, const AppOptions& o) {
     world.asyncLoadSeconds = 1.0f;
     world.AddSubsystem<InputSystem>();
     EventSystem::Ensure(world);
     world.AddSubsystem<TweenSystem>();
+    world.AddSubsystem<AudioSystem>(AudioSystem::GameBackend(o.headless));
     world.AddSubsystem<PrefsSaver>();
 }
 

@@ -16,8 +16,12 @@ namespace {
 constexpr int kMaxSlots = 128;      // OpenAL Soft's default is 256 sources per device
 constexpr float kMaxPitch = 10.0f;  // far above anything the game asks for
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Ctx(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 
 struct LoopbackApi {
     LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
@@ -29,10 +33,12 @@ const LoopbackApi& Loopback() {
     static const LoopbackApi api = [] {
         LoopbackApi a;
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return a;
-        a.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        a.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         a.supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
             alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-        a.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        a.render =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         return a;
     }();
     return api;
@@ -67,13 +73,20 @@ std::unique_ptr<AlDevice> AlDevice::OpenLoopback(int sampleRate) {
     ALCdevice* device = api.open(nullptr);
     if (!device) return nullptr;
     if (!api.supported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-        Log::Error("Audio: the loopback device cannot render " + std::to_string(sampleRate) + " Hz float stereo");
+        Log::Error("Audio: the loopback device cannot render " + std::to_string(sampleRate) +
+                   " Hz float stereo");
         alcCloseDevice(device);
         return nullptr;
     }
     // No HRTF: the tests read plain stereo panning.
-    const ALCint attributes[] = {ALC_FREQUENCY,       sampleRate,     ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT,            ALC_FALSE,
+    const ALCint attributes[] = {ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
                                  0};
     std::unique_ptr<AlDevice> out(new AlDevice());
     out->loopback_ = true;
@@ -134,7 +147,8 @@ unsigned AlDevice::Upload(const AudioClip& clip, bool mono) {
         std::vector<float> data = asMono ? clip.MonoData() : clip.GetData();
         if (floatBuffers_) {
             const ALenum format = asMono ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32;
-            alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)), rate);
+            alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)),
+                         rate);
         } else {
             std::vector<int16_t> d = ToInt16(data);
             const ALenum format = asMono ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
@@ -180,7 +194,8 @@ void AlDevice::Apply(unsigned source, const DeviceVoiceParams& p) {
     alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
 }
 
-int AlDevice::Start(const AudioClipPtr& clip, bool mono, const DeviceVoiceParams& params, float offsetSeconds) {
+int AlDevice::Start(const AudioClipPtr& clip, bool mono, const DeviceVoiceParams& params,
+                    float offsetSeconds) {
     if (!clip) return -1;
     MakeCurrent();
     const int slot = FreeSlot();
@@ -232,7 +247,8 @@ void AlDevice::Release(int slot) {
 }
 
 int AlDevice::busySlots() const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
+    return static_cast<int>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
 }
 
 void AlDevice::SetListenerGain(float gain) {

@@ -40,9 +40,12 @@ bool HasAlsaPlayback() {
 
 const char* AudioBackendName(AudioBackend backend) {
     switch (backend) {
-        case AudioBackend::Null: return "null";
-        case AudioBackend::Device: return "device";
-        case AudioBackend::Loopback: return "loopback";
+        case AudioBackend::Null:
+            return "null";
+        case AudioBackend::Device:
+            return "device";
+        case AudioBackend::Loopback:
+            return "loopback";
     }
     return "?";
 }

@@ -24,9 +24,9 @@ const char* AudioBackendName(AudioBackend backend);
 
 struct AudioEnvironment {
     bool headless = false;
-    std::string alsoftDrivers;      // $ALSOFT_DRIVERS, empty when unset
-    bool soundServer = false;       // $PULSE_SERVER, or a pulse/pipewire socket
-    bool alsaPlayback = false;      // /dev/snd/pcmC*D*p exists
+    std::string alsoftDrivers;  // $ALSOFT_DRIVERS, empty when unset
+    bool soundServer = false;   // $PULSE_SERVER, or a pulse/pipewire socket
+    bool alsaPlayback = false;  // /dev/snd/pcmC*D*p exists
 
     static AudioEnvironment Detect(bool headless);
 };

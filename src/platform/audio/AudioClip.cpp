@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <atomic>
+#include <type_traits>
 
 #include "platform/core/Log.h"
 
@@ -25,7 +26,8 @@ bool AudioClip::Check(const std::string& name, int channels, int frequency, size
     return false;
 }
 
-AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> interleaved) {
+template <class Sample>
+AudioClipPtr AudioClip::Make(std::string name, int channels, int frequency, std::vector<Sample> interleaved) {
     if (!Check(name, channels, frequency, interleaved.size())) return nullptr;
     AudioClipPtr clip(new AudioClip());
     interleaved.resize(interleaved.size() - interleaved.size() % static_cast<size_t>(channels));
@@ -33,24 +35,25 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, st
     clip->channels_ = channels;
     clip->frequency_ = frequency;
     clip->frames_ = static_cast<int>(interleaved.size() / static_cast<size_t>(channels));
-    clip->type_ = SampleType::Float32;
     clip->id_ = nextClipId++;
-    clip->floats_ = std::move(interleaved);
+    if constexpr (std::is_same_v<Sample, float>) {
+        clip->type_ = SampleType::Float32;
+        clip->floats_ = std::move(interleaved);
+    } else {
+        clip->type_ = SampleType::Int16;
+        clip->ints_ = std::move(interleaved);
+    }
     return clip;
 }
 
-AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::vector<int16_t> interleaved) {
-    if (!Check(name, channels, frequency, interleaved.size())) return nullptr;
-    AudioClipPtr clip(new AudioClip());
-    interleaved.resize(interleaved.size() - interleaved.size() % static_cast<size_t>(channels));
-    clip->name_ = std::move(name);
-    clip->channels_ = channels;
-    clip->frequency_ = frequency;
-    clip->frames_ = static_cast<int>(interleaved.size() / static_cast<size_t>(channels));
-    clip->type_ = SampleType::Int16;
-    clip->id_ = nextClipId++;
-    clip->ints_ = std::move(interleaved);
-    return clip;
+AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency,
+                               std::vector<float> interleaved) {
+    return Make(std::move(name), channels, frequency, std::move(interleaved));
+}
+
+AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency,
+                               std::vector<int16_t> interleaved) {
+    return Make(std::move(name), channels, frequency, std::move(interleaved));
 }
 
 std::vector<float> AudioClip::GetData() const {

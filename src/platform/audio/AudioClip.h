@@ -20,13 +20,16 @@ public:
     // Bad data (no samples, channels other than 1 or 2, a rate out of 1000..192000 Hz) is logged and
     // gives nullptr. A trailing partial frame is dropped.
     static AudioClipPtr Create(std::string name, int channels, int frequency, std::vector<float> interleaved);
-    static AudioClipPtr Create(std::string name, int channels, int frequency, std::vector<int16_t> interleaved);
+    static AudioClipPtr Create(std::string name, int channels, int frequency,
+                               std::vector<int16_t> interleaved);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }  // Hz
     int samples() const { return frames_; }       // frames (samples per channel)
-    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }  // seconds
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f;
+    }  // seconds
     SampleType sampleType() const { return type_; }
     uint64_t id() const { return id_; }  // unique per process, never reused
 
@@ -44,6 +47,8 @@ public:
 private:
     AudioClip() = default;
     static bool Check(const std::string& name, int channels, int frequency, size_t count);
+    template <class Sample>
+    static AudioClipPtr Make(std::string name, int channels, int frequency, std::vector<Sample> interleaved);
 
     std::string name_;
     int channels_ = 1;

@@ -33,7 +33,9 @@ void AudioListener::SetVolume(float volume) {
     State().volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
-float AudioListener::volume() { return State().volume; }
+float AudioListener::volume() {
+    return State().volume;
+}
 
 void AudioListener::SetPause(bool paused) {
     if (State().paused == paused) return;
@@ -42,7 +44,9 @@ void AudioListener::SetPause(bool paused) {
     State().paused = paused;
 }
 
-bool AudioListener::pause() { return State().paused; }
+bool AudioListener::pause() {
+    return State().paused;
+}
 
 void AudioListener::SetMute(bool muted, MuteReason reason) {
     const auto bit = static_cast<unsigned>(reason);
@@ -52,11 +56,17 @@ void AudioListener::SetMute(bool muted, MuteReason reason) {
         State().muteReasons &= ~bit;
 }
 
-bool AudioListener::mute() { return State().muteReasons != 0; }
+bool AudioListener::mute() {
+    return State().muteReasons != 0;
+}
 
-float AudioListener::effectiveVolume() { return mute() ? 0.0f : State().volume; }
+float AudioListener::effectiveVolume() {
+    return mute() ? 0.0f : State().volume;
+}
 
-AudioListener::~AudioListener() { OnDisable(); }
+AudioListener::~AudioListener() {
+    OnDisable();
+}
 
 void AudioListener::OnEnable() {
     world_ = World::Current();

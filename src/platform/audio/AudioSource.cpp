@@ -17,9 +17,13 @@ namespace {
 
 constexpr float kMaxPitch = 10.0f;
 
-double Now() { return Time::realtimeAsDouble(); }
+double Now() {
+    return Time::realtimeAsDouble();
+}
 
-float Clamped(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+float Clamped(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
 
 void Unregister(AudioSource* s) {
     auto& all = audio_detail::LiveSources();
@@ -28,9 +32,13 @@ void Unregister(AudioSource* s) {
 
 }  // namespace
 
-AudioSource::~AudioSource() { Unregister(this); }
+AudioSource::~AudioSource() {
+    Unregister(this);
+}
 
-AudioSystem* AudioSource::System() const { return world_ ? world_->GetSubsystem<AudioSystem>() : nullptr; }
+AudioSystem* AudioSource::System() const {
+    return world_ ? world_->GetSubsystem<AudioSystem>() : nullptr;
+}
 
 void AudioSource::OnEnable() {
     world_ = World::Current();
@@ -163,11 +171,14 @@ void AudioSource::SetTime(float seconds) {
     Advance();
     if (!main_.playing || !main_.clip) return;
     const double length = main_.clip->length();
-    main_.position = std::clamp(static_cast<double>(Clamped(seconds, 0.0f, 1e9f)), 0.0, std::max(0.0, length - 1e-6));
+    main_.position =
+        std::clamp(static_cast<double>(Clamped(seconds, 0.0f, 1e9f)), 0.0, std::max(0.0, length - 1e-6));
     if (AudioSystem* system = System()) system->SeekVoice(main_, main_.position);
 }
 
-int AudioSource::voiceCount() const { return static_cast<int>(PlayingClips().size()); }
+int AudioSource::voiceCount() const {
+    return static_cast<int>(PlayingClips().size());
+}
 
 std::vector<AudioClipPtr> AudioSource::PlayingClips() const {
     Advance();
@@ -189,7 +200,9 @@ void AudioSource::SetClip(AudioClipPtr clip) {
     settings_.clip = std::move(clip);
 }
 
-void AudioSource::SetVolume(float volume) { settings_.volume = Clamped(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    settings_.volume = Clamped(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::SetPitch(float pitch) {
     Advance();  // the time so far ran at the old pitch
@@ -201,10 +214,20 @@ void AudioSource::SetLoop(bool loop) {
     settings_.loop = loop;
 }
 
-void AudioSource::SetMute(bool mute) { settings_.mute = mute; }
-void AudioSource::SetSpatialBlend(float blend) { settings_.spatialBlend = Clamped(blend, 0.0f, 1.0f); }
-void AudioSource::SetMinDistance(float metres) { settings_.minDistance = Clamped(metres, 0.0f, 1e9f); }
-void AudioSource::SetMaxDistance(float metres) { settings_.maxDistance = Clamped(metres, 0.0f, 1e9f); }
-void AudioSource::SetPlayOnAwake(bool on) { settings_.playOnAwake = on; }
+void AudioSource::SetMute(bool mute) {
+    settings_.mute = mute;
+}
+void AudioSource::SetSpatialBlend(float blend) {
+    settings_.spatialBlend = Clamped(blend, 0.0f, 1.0f);
+}
+void AudioSource::SetMinDistance(float metres) {
+    settings_.minDistance = Clamped(metres, 0.0f, 1e9f);
+}
+void AudioSource::SetMaxDistance(float metres) {
+    settings_.maxDistance = Clamped(metres, 0.0f, 1e9f);
+}
+void AudioSource::SetPlayOnAwake(bool on) {
+    settings_.playOnAwake = on;
+}
 
 }  // namespace kv

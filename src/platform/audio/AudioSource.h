@@ -47,8 +47,8 @@ public:
     void Play();
     // Plays clip once on a voice of its own at volume x volumeScale; overlaps freely.
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
-    void Stop();     // the clip and every one-shot
-    void Pause();    // the clip and every one-shot keep their position
+    void Stop();   // the clip and every one-shot
+    void Pause();  // the clip and every one-shot keep their position
     void UnPause();
 
     // The clip (not the one-shots) is playing and not paused.
@@ -89,8 +89,8 @@ private:
     Settings settings_;
     mutable AudioVoice main_;
     mutable std::vector<AudioVoice> shots_;
-    World* world_ = nullptr;  // while registered
-    bool pendingPlay_ = false;     // Play() while a scene build defers OnEnable
+    World* world_ = nullptr;    // while registered
+    bool pendingPlay_ = false;  // Play() while a scene build defers OnEnable
     mutable bool warnedInactive_ = false;
 };
 

@@ -15,7 +15,8 @@ float DistanceAttenuation(float distance, float minDistance, float maxDistance) 
     return minD / std::min(distance, maxD);
 }
 
-SpatialMix ComputeSpatialMix(const Vector3& offset, float spatialBlend, float minDistance, float maxDistance) {
+SpatialMix ComputeSpatialMix(const Vector3& offset, float spatialBlend, float minDistance,
+                             float maxDistance) {
     const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     SpatialMix mix;
     const float distance = offset.magnitude();

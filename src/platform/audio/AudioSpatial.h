@@ -7,7 +7,7 @@
 namespace kv {
 
 struct SpatialMix {
-    float gain = 1.0f;                   // distance attenuation, blended by the spatial blend
+    float gain = 1.0f;                     // distance attenuation, blended by the spatial blend
     Vector3 direction = Vector3::forward;  // unit, listener space (x right, y up, z forward)
 };
 

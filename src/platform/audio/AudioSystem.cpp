@@ -33,7 +33,9 @@ AudioBackend AudioSystem::GameBackend(bool headless) {
     return ChooseAudioBackend(AudioEnvironment::Detect(headless));
 }
 
-int AudioSystem::sampleRate() const { return device_ ? device_->sampleRate() : 0; }
+int AudioSystem::sampleRate() const {
+    return device_ ? device_->sampleRate() : 0;
+}
 
 std::vector<float> AudioSystem::RenderLoopback(int frames) {
     if (!device_ || !device_->loopback() || frames <= 0) return {};
@@ -42,7 +44,9 @@ std::vector<float> AudioSystem::RenderLoopback(int frames) {
     return out;
 }
 
-int AudioSystem::deviceVoiceCount() const { return device_ ? device_->busySlots() : 0; }
+int AudioSystem::deviceVoiceCount() const {
+    return device_ ? device_->busySlots() : 0;
+}
 
 void AudioSystem::Render() {
     auto& sources = audio_detail::LiveSources();
@@ -86,7 +90,8 @@ void AudioSystem::StartVoice(const AudioSource& source, AudioVoice& voice, doubl
     if (!device_ || !voice.clip) return;
     // OpenAL positions only mono buffers: a 3-D stereo clip plays its mono copy.
     const bool mono = source.spatialBlend() > 0.0f;
-    voice.deviceSlot = device_->Start(voice.clip, mono, Params(source, voice), static_cast<float>(offsetSeconds));
+    voice.deviceSlot =
+        device_->Start(voice.clip, mono, Params(source, voice), static_cast<float>(offsetSeconds));
     if (voice.deviceSlot >= 0 && AudioListener::pause()) device_->SetPaused(voice.deviceSlot, true);
 }
 

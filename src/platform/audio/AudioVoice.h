@@ -10,11 +10,11 @@ struct AudioVoice {
     AudioClipPtr clip;
     float volumeScale = 1.0f;
     bool playing = false;
-    bool paused = false;    // AudioSource::Pause, not the listener's global pause
-    bool oneShot = false;   // one-shots never loop
-    double position = 0.0;  // seconds into the clip
-    double lastClock = 0.0; // real-clock seconds of the last advance
-    int deviceSlot = -1;    // the device's voice, -1 while silent
+    bool paused = false;     // AudioSource::Pause, not the listener's global pause
+    bool oneShot = false;    // one-shots never loop
+    double position = 0.0;   // seconds into the clip
+    double lastClock = 0.0;  // real-clock seconds of the last advance
+    int deviceSlot = -1;     // the device's voice, -1 while silent
 
     // Moves the position on by the real time since the last call. Returns false once the voice has
     // ended (a non-looping voice past its clip's end).

@@ -14,15 +14,20 @@ SynthBuffer::SynthBuffer(int channels, int sampleRate, int64_t frames, bool loop
       looped_(looped),
       data_(static_cast<size_t>(frames_ * channels_), 0.0f) {}
 
-SynthBuffer SynthBuffer::RenderLoop(int sampleRate, int64_t frames, const std::function<float(int64_t)>& process) {
+SynthBuffer SynthBuffer::RenderLoop(int sampleRate, int64_t frames,
+                                    const std::function<float(int64_t)>& process) {
     SynthBuffer out(1, sampleRate, frames, true);
     for (int64_t f = 0; f < out.frames_; ++f) process(f);  // first lap: settles the state
     for (int64_t f = 0; f < out.frames_; ++f) out.data_[static_cast<size_t>(f)] = process(f);
     return out;
 }
 
-void SynthBuffer::Lowpass(float cutoffHz, float q) { Filter(Pass::Low, cutoffHz, q); }
-void SynthBuffer::Highpass(float cutoffHz, float q) { Filter(Pass::High, cutoffHz, q); }
+void SynthBuffer::Lowpass(float cutoffHz, float q) {
+    Filter(Pass::Low, cutoffHz, q);
+}
+void SynthBuffer::Highpass(float cutoffHz, float q) {
+    Filter(Pass::High, cutoffHz, q);
+}
 
 void SynthBuffer::Filter(Pass pass, float cutoffHz, float q) {
     for (int c = 0; c < channels_; ++c) {
@@ -55,7 +60,7 @@ void SynthBuffer::Add(int64_t frame, float value, float pan) {
     }
     if (pan != panCached_) {
         const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
-        // Equal power, with the centre at unity rather than -3 dB.
+        // Equal power, with the centre at full level rather than -3 dB.
         panLeft_ = std::cos(angle) * 1.41421356f;
         panRight_ = std::sin(angle) * 1.41421356f;
         panCached_ = pan;

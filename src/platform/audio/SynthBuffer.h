@@ -18,7 +18,8 @@ public:
     // A seamless mono loop from a process with state (filters, noise shaping): the process runs two
     // laps and the second is kept, so its state at the loop point is what the loop itself leaves.
     // The process gets the frame within the loop; everything it varies must repeat with it.
-    static SynthBuffer RenderLoop(int sampleRate, int64_t frames, const std::function<float(int64_t)>& process);
+    static SynthBuffer RenderLoop(int sampleRate, int64_t frames,
+                                  const std::function<float(int64_t)>& process);
 
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }

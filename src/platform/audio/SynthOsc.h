@@ -6,7 +6,9 @@ namespace kv::synth {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Correction around a discontinuity at phase 0 (t and dt in cycles).
 inline double PolyBlep(double t, double dt) {

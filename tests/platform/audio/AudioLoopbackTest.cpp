@@ -79,9 +79,13 @@ TEST_F(LoopbackTest, PanningFollowsWhereTheSourceIsFromTheListener) {
         const std::vector<float> out = Hear();
         const double left = Rms(out, 0), right = Rms(out, 1);
         ASSERT_GT(left + right, 0.05);
-        if (c.louder == 1) EXPECT_GT(right, 2.0 * left);
-        if (c.louder == 0) EXPECT_GT(left, 2.0 * right);
-        if (c.louder == -1) EXPECT_NEAR(left / right, 1.0, 0.05);
+        if (c.louder == 1) {
+            EXPECT_GT(right, 2.0 * left);
+        } else if (c.louder == 0) {
+            EXPECT_GT(left, 2.0 * right);
+        } else {
+            EXPECT_NEAR(left / right, 1.0, 0.05);
+        }
         DestroyImmediate(s->gameObject());
     }
 }

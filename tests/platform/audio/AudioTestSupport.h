@@ -20,7 +20,8 @@ inline kv::AudioClipPtr Tone(double hz, double seconds, int channels = 1, float 
         for (int c = 0; c < channels; ++c)
             data[static_cast<size_t>(f * channels + c)] = (onlyChannel < 0 || onlyChannel == c) ? v : 0.0f;
     }
-    return kv::AudioClip::Create("tone" + std::to_string(static_cast<int>(hz)), channels, kRate, std::move(data));
+    return kv::AudioClip::Create("tone" + std::to_string(static_cast<int>(hz)), channels, kRate,
+                                 std::move(data));
 }
 
 // Interleaved stereo: channel 0 left, 1 right.
