@@ -1,17 +1,25 @@
 #include "platform/app/Application.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlEvents.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/prefs/DataDir.h"
@@ -27,10 +35,28 @@ public:
     void EndFrame() override { PlayerPrefs::SaveIfDirty(); }
 };
 
+bool ScriptTakesScreenshots(const std::vector<ScriptCommand>& commands) {
+    for (auto& c : commands)
+        if (c.verb == "screenshot") return true;
+    return false;
+}
+
+std::string ScreenshotPath(const AppOptions& o) {
+    std::filesystem::path dir = DefaultDataDir(o.dataDir) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    return (dir / (std::string("korvane-") + stamp + ".png")).string();
+}
+
 struct Run {
     const AppOptions& o;
     World& world;
     std::unique_ptr<ScriptRunner> script;
+    Window* window = nullptr;  // null in headless runs without a GPU
+    SdlEvents* events = nullptr;
     int exitCode = kExitOk;
 
     bool Done() const {
@@ -40,19 +66,76 @@ struct Run {
         return false;
     }
 
-    void Loop() {
+    // Runs the script up to its next wait; false when the run must end.
+    bool StepScript() {
+        if (!script || script->status() != ScriptRunner::Status::Running) return true;
+        if (script->Step(world) == ScriptRunner::Status::Failed) {
+            std::cerr << script->failure() << "\n";
+            exitCode = kExitScriptFailed;
+            return false;
+        }
+        return !script->quitRequested();
+    }
+
+    void Headless() {
         while (!Done()) {
-            if (script && script->status() == ScriptRunner::Status::Running) {
-                if (script->Step(world) == ScriptRunner::Status::Failed) {
-                    std::cerr << script->failure() << "\n";
-                    exitCode = kExitScriptFailed;
-                    return;
-                }
-                if (script->quitRequested()) return;
-                if (Done()) return;
-            }
+            if (!StepScript() || Done()) return;
             world.Frame(o.frameTime);
         }
+    }
+
+    // Real time: frames follow the clock, the window paces them, and the game sleeps while the
+    // window is in the background.
+    void Windowed() {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        bool paused = false;
+        while (!Done()) {
+            AppEvents ev;
+            events->pixelScale = window->pixelRatio();
+            window->PollEvents([&](const void* e) { events->HandleEvent(e, ev); });
+            events->ReadSensors();
+            if (ev.quit || window->closeRequested()) return;
+            if (ev.toggleFullscreen) window->ToggleFullscreen();
+            if (ev.resized || ev.focusGained) SyncScreenSize();
+            if (ev.screenshot) TakeScreenshot(ScreenshotPath(o));
+            if (ev.focusLost && !paused) {
+                paused = true;
+                AudioListener::SetMute(true, MuteReason::Focus);
+            }
+            if (ev.focusGained && paused) {
+                paused = false;
+                AudioListener::SetMute(false, MuteReason::Focus);
+                last = Clock::now();  // the time away does not count
+            }
+            if (paused) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                continue;
+            }
+            if (!StepScript()) return;
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            world.Frame(dt);
+        }
+    }
+
+    void SyncScreenSize() {
+        if (!window) return;
+        int w = window->drawableWidth(), h = window->drawableHeight();
+        if (auto* in = world.GetSubsystem<InputSystem>()) in->SetScreenSize(w, h);
+        EventSystem::Ensure(world)->SetScreenSize(w, h);
+    }
+
+    bool TakeScreenshot(const std::string& path) {
+        Renderer* r = world.GetSubsystem<Renderer>();
+        std::string err;
+        if (!r || !r->SaveScreenshot(path, &err)) {
+            std::cerr << "korvane: no screenshot: " << (err.empty() ? "there is no renderer" : err) << "\n";
+            return false;
+        }
+        Log::Info("screenshot written to " + path);
+        return true;
     }
 };
 
@@ -80,6 +163,7 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
     PlayerPrefs::SetStore(&store);
 
     int code = kExitOk;
+    std::unique_ptr<Window> window;  // outlives the world, whose renderer draws into it
     {
         World world;
         AddEngineSubsystems(world, o);
@@ -102,7 +186,7 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             return kExitStartFailed;
         }
 
-        std::unique_ptr<ScriptRunner> script;
+        std::vector<ScriptCommand> commands;
         std::string scriptPath = o.script;
         if (scriptPath.empty() && o.demo) scriptPath = Assets::Path("demo.kvs").string();
         if (!scriptPath.empty()) {
@@ -112,10 +196,7 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
                 PlayerPrefs::SetStore(nullptr);
                 return kExitBadInput;
             }
-            ScriptHooks hooks;
-            hooks.key = [input](const std::string& key, bool down) { input->SetKey(key, down); };
-            hooks.tilt = [input](float x, float y, float z) { input->SetAcceleration(Vector3(x, y, z)); };
-            script = std::make_unique<ScriptRunner>(std::move(parsed.commands), hooks);
+            commands = std::move(parsed.commands);
         }
 
         std::string first = o.scene.empty() ? world.SceneNameAt(0) : o.scene;
@@ -124,11 +205,49 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             PlayerPrefs::SetStore(nullptr);
             return kExitBadInput;
         }
-        world.LoadSceneNow(first);
 
-        Run run{o, world, std::move(script)};
-        run.Loop();
+        // A window: always when playing; in headless runs only when a picture is asked for.
+        bool wantsPixels = !o.headless || !o.screenshot.empty() || ScriptTakesScreenshots(commands);
+        if (wantsPixels) {
+            WindowOptions wo;
+            wo.headless = o.headless;
+            WindowResult wr = Window::Create(wo);
+            if (!wr.ok()) {
+                std::cerr << "korvane: " << wr.error << "\n";
+                PlayerPrefs::SetStore(nullptr);
+                return kExitStartFailed;
+            }
+            window = std::move(wr.window);
+        }
+        Renderer* renderer = window ? world.AddSubsystem<Renderer>(window.get()) : world.AddSubsystem<Renderer>();
+        if (!renderer->ok()) {
+            std::cerr << "korvane: " << renderer->error() << "\n";
+            PlayerPrefs::SetStore(nullptr);
+            return kExitStartFailed;
+        }
+        std::unique_ptr<SdlEvents> events;
+        if (window && !o.headless) {
+            events = std::make_unique<SdlEvents>(world.GetSubsystem<InputSystem>(), EventSystem::Ensure(world));
+            std::string err;
+            if (!events->Init(&err)) Log::Warning(err);  // the keyboard and the mouse still work
+        }
+
+        Run run{o, world, nullptr, window.get(), events.get()};
+        if (!commands.empty()) {
+            ScriptHooks hooks;
+            hooks.key = [input](const std::string& key, bool down) { input->SetKey(key, down); };
+            hooks.tilt = [input](float x, float y, float z) { input->SetAcceleration(Vector3(x, y, z)); };
+            hooks.screenshot = [&run](const std::string& path) { return run.TakeScreenshot(path); };
+            run.script = std::make_unique<ScriptRunner>(std::move(commands), hooks);
+        }
+        run.SyncScreenSize();
+        world.LoadSceneNow(first);
+        if (events)
+            run.Windowed();
+        else
+            run.Headless();
         code = run.exitCode;
+        if (!o.screenshot.empty() && !run.TakeScreenshot(o.screenshot) && code == kExitOk) code = kExitStartFailed;
 
         if (!o.stateJson.empty()) {
             std::string err;
