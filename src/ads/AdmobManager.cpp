@@ -95,20 +95,26 @@ void AdmobManager::RequestBanner() {
 }
 
 void AdmobManager::RequestMediumBannerAds() {
-    adMediumBanner =
-        kv::ads::CurrentNetwork()->CreateBannerView(BannerId(), AdSize::MediumRectangle, AdPosition::BottomLeft);
+    adMediumBanner = kv::ads::CurrentNetwork()->CreateBannerView(BannerId(), AdSize::MediumRectangle,
+                                                                 AdPosition::BottomLeft);
     adMediumBanner->LoadAd(AdRequest{});
 }
 
-void AdmobManager::HandleBannerLoaded() { kv::Log::Info("Ads: banner loaded"); }
+void AdmobManager::HandleBannerLoaded() {
+    kv::Log::Info("Ads: banner loaded");
+}
 
 void AdmobManager::HandleBannerFailedToLoad(const kv::ads::AdError& error) {
     kv::Log::Info("Ads: banner failed to load: ", error.message);
 }
 
-void AdmobManager::HandleBannerOpening() { kv::Log::Info("Ads: banner opening"); }
+void AdmobManager::HandleBannerOpening() {
+    kv::Log::Info("Ads: banner opening");
+}
 
-void AdmobManager::HandleBannerClosed() { kv::Log::Info("Ads: banner closed"); }
+void AdmobManager::HandleBannerClosed() {
+    kv::Log::Info("Ads: banner closed");
+}
 
 // ---------------------------------------------------------------- interstitial
 
@@ -133,7 +139,9 @@ void AdmobManager::ShowInterstitial() {
         RequestInterstitial();
 }
 
-void AdmobManager::HandleInterstitialLoaded() { isInterstitialLoading = false; }
+void AdmobManager::HandleInterstitialLoaded() {
+    isInterstitialLoading = false;
+}
 
 void AdmobManager::HandleInterstitialFailedToLoad(const kv::ads::AdError& error) {
     kv::Log::Info("Ads: interstitial failed to load: ", error.message);
@@ -167,7 +175,9 @@ void AdmobManager::ShowRewardedVideo() {
         RequestRewardedVideo();
 }
 
-void AdmobManager::HandleRewardedLoaded() { isRewardLoading = false; }
+void AdmobManager::HandleRewardedLoaded() {
+    isRewardLoading = false;
+}
 
 void AdmobManager::HandleRewardedFailedToLoad(const kv::ads::AdError& error) {
     kv::Log::Info("Ads: rewarded video failed to load: ", error.message);

@@ -40,7 +40,8 @@ void AdsIAPBridge::CallBackVideoWatched() {
     // yet: until they are, a watched video has no live target and pays nothing.
     switch (rewardType) {
         case 1:
-            kv::Log::Info("Ads: watched video, reward type 1 (double race reward): no live race HUD, nothing paid");
+            kv::Log::Info(
+                "Ads: watched video, reward type 1 (double race reward): no live race HUD, nothing paid");
             break;
         case 2:
             kv::Log::Info("Ads: watched video, reward type 2 (nitro): no live VideoController, nothing paid");

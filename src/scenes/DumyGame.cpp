@@ -12,12 +12,24 @@
 using ui::Place;
 namespace theme = ui::theme;
 
-void DumyGame::ButtonShowBanner() { AdsIAPBridge::ShowBanner(); }
-void DumyGame::ButtonHideBanner() { AdsIAPBridge::HideBanner(); }
-void DumyGame::ButtonShowInterestitial() { AdsIAPBridge::ShowInterestitial(); }
-void DumyGame::ButtonShowRewardVideo() { AdsIAPBridge::ShowRewardVideo(1); }
-void DumyGame::ButtonShowMediumBanner() { AdsIAPBridge::ShowMediumBanner(); }
-void DumyGame::ButtonHideMediumBanner() { AdsIAPBridge::HideMediumBanner(); }
+void DumyGame::ButtonShowBanner() {
+    AdsIAPBridge::ShowBanner();
+}
+void DumyGame::ButtonHideBanner() {
+    AdsIAPBridge::HideBanner();
+}
+void DumyGame::ButtonShowInterestitial() {
+    AdsIAPBridge::ShowInterestitial();
+}
+void DumyGame::ButtonShowRewardVideo() {
+    AdsIAPBridge::ShowRewardVideo(1);
+}
+void DumyGame::ButtonShowMediumBanner() {
+    AdsIAPBridge::ShowMediumBanner();
+}
+void DumyGame::ButtonHideMediumBanner() {
+    AdsIAPBridge::HideMediumBanner();
+}
 
 void DumyGame::Update() {
     if (adStatus) adStatus->SetText(StatusText());
@@ -87,12 +99,15 @@ void BuildDumyGame(kv::Scene&) {
     float y = 270.0f;
     for (const Entry& e : entries) {
         auto handler = e.handler;
-        ui::Button(canvas, e.name, e.name, Place::Centre(0, y, 700, 90), [self, handler] {
-            if (self) (self.get()->*handler)();
-        }, theme::kAccent, 34);
+        ui::Button(
+            canvas, e.name, e.name, Place::Centre(0, y, 700, 90),
+            [self, handler] {
+                if (self) (self.get()->*handler)();
+            },
+            theme::kAccent, 34);
         y -= 110.0f;
     }
     // Right of the medium rectangle, which sits at the bottom left.
-    panel->adStatus = ui::Label(canvas, "adStatus", DumyGame::StatusText(), Place::Centre(200, -420, 1100, 60), 26,
-                                theme::kMuted);
+    panel->adStatus = ui::Label(canvas, "adStatus", DumyGame::StatusText(),
+                                Place::Centre(200, -420, 1100, 60), 26, theme::kMuted);
 }

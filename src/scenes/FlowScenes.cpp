@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdmobManager.h"
 #include "flow/AdController.h"
 #include "flow/LoadingPage.h"
 #include "flow/LoadingScene.h"
@@ -80,6 +81,7 @@ void BuildBootScene(kv::Scene&, const FlowData& data) {
     ac->adMobBannerId = data.bannerId;
     ac->adMobRewardId = data.rewardId;
     ac->adTime = data.adTime;
+    ads->AddComponent<AdmobManager>();  // after AdController: its start reads the configuration
 
     kv::GameObject* canvas = Backdrop("BootCanvas");
     Title(canvas, 60, 200);

@@ -5,6 +5,7 @@
 #include "flow/SceneNames.h"
 #include "platform/core/Assets.h"
 #include "platform/core/World.h"
+#include "scenes/DumyGame.h"
 #include "scenes/FlowScenes.h"
 
 bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* error) {
@@ -20,5 +21,6 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     world.RegisterScene(SceneNames::kCity, 5, [](kv::Scene& s) { BuildStandInScene(s, "CITY RACE"); });
     world.RegisterScene(SceneNames::kFreeRide, 6, [](kv::Scene& s) { BuildStandInScene(s, "FREE RIDE"); });
     world.RegisterScene(SceneNames::kMultiplayer, 7, [](kv::Scene& s) { BuildMultiplayerScene(s); });
+    world.RegisterScene(SceneNames::kDumyGame, 20, [](kv::Scene& s) { BuildDumyGame(s); });
     return true;
 }

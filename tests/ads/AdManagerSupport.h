@@ -38,7 +38,8 @@ protected:
 
     // Runs frames until the game clock reaches seconds (no advert may be covering the game).
     void RunToGameTime(float seconds) {
-        ASSERT_TRUE(world.RunUntil([&] { return kv::Time::time() >= seconds; }, seconds + 60.0f, kFrameSeconds))
+        ASSERT_TRUE(
+            world.RunUntil([&] { return kv::Time::time() >= seconds; }, seconds + 60.0f, kFrameSeconds))
             << "the game clock did not reach " << seconds;
     }
     // Waits out the interstitial's close delay and closes it.

@@ -11,6 +11,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdTestSupport.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/app/Script.h"
 #include "scenes/DumyGame.h"
 
 using Kind = kv::ads::SimulatedAdNetwork::Kind;
@@ -82,6 +83,18 @@ TEST_F(DumyGamePanel, EachButtonRunsItsOperation) {
     EXPECT_TRUE(Active("TestRewardedVideo"));
 }
 
+TEST_F(DumyGamePanel, TheAdsPanelScriptPassesOnThePanel) {
+    kv::ScriptParseResult parsed =
+        kv::ParseScriptFile(std::string(KORVANE_SOURCE_DIR) + "/tests/scripts/ads_panel.kvs");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    kv::ScriptRunner runner(parsed.commands, {});
+    g.Start("DumyGame");
+    for (int i = 0; i < 60 * 30 && runner.Step(g.world) == kv::ScriptRunner::Status::Running; ++i)
+        g.world.Frame(g.frame);
+    EXPECT_EQ(runner.status(), kv::ScriptRunner::Status::Finished) << runner.failure();
+}
+
+// Needs the game to register "DumyGame" and start in it from the command line.
 TEST(AdsPanelScript, ShowsAndClosesAnInterstitialInTheRealGame) {
     std::string cmd = std::string("\"") + KORVANE_BINARY + "\" --headless --scene DumyGame --data-dir \"" +
                       testing::TempDir() + "korvane-ads-panel\" --script \"" + KORVANE_SOURCE_DIR +

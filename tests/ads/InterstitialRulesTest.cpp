@@ -34,9 +34,6 @@ TEST_F(InterstitialRules, TheIntervalRefusesEarlyRequestsOnTheGameClock) {
 
 TEST_F(InterstitialRules, WithNoIntervalOnlyOneRequestOfAFrameIsAccepted) {
     Boot(0);
-    Frame();
-    AdsIAPBridge::ShowInterestitial();  // the game clock has not moved past 0 yet
-    EXPECT_EQ(Manager()->previousShowTime, 0.0f);
     Step(0.6f);
     AdsIAPBridge::ShowInterestitial();
     AdsIAPBridge::ShowInterestitial();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ads/AdManagerSupport.h"
 #include "platform/ads/SimulatedBannerView.h"
 #include "platform/core/Log.h"
@@ -35,6 +37,7 @@ TEST_F(RewardedRules, AShowDuringTheFirstLoadStartsNoSecondLoadAndShowsNothing) 
 struct GapCase {
     const char* what;
     bool showDuringGap;
+    friend std::ostream& operator<<(std::ostream& out, const GapCase& c) { return out << c.what; }
 };
 
 class RewardedAfterClose : public RewardedRules, public ::testing::WithParamInterface<GapCase> {};
@@ -48,7 +51,8 @@ TEST_P(RewardedAfterClose, ANewVideoIsRequestedTwoSecondsLaterOrAtOnceWhenAsked)
     if (GetParam().showDuringGap) {
         Step(1.0f);
         AdsIAPBridge::ShowRewardVideo(1);
-        EXPECT_EQ(Count(Kind::Rewarded).loads, 2) << "the used video reports not loaded: a load starts at once";
+        EXPECT_EQ(Count(Kind::Rewarded).loads, 2)
+            << "the used video reports not loaded: a load starts at once";
         EXPECT_TRUE(Manager()->isRewardLoading);
         EXPECT_EQ(Count(Kind::Rewarded).shows, 1);
     } else {
@@ -90,7 +94,8 @@ TEST_F(BannerRules, TheFirstShowOnlyCreatesAndLoadsTheSecondShowsTheSameBanner) 
     EXPECT_EQ(Count(Kind::Banner).loads, 1);
     EXPECT_EQ(Count(Kind::Banner).shows, 0) << "no show call on creation";
     Step(0.6f);
-    EXPECT_TRUE(static_cast<kv::ads::SimulatedBannerView*>(banner.get())->visible()) << "a loaded banner shows";
+    EXPECT_TRUE(static_cast<kv::ads::SimulatedBannerView*>(banner.get())->visible())
+        << "a loaded banner shows";
 
     AdsIAPBridge::ShowBanner();
     EXPECT_EQ(Manager()->bannerView, banner);

@@ -22,11 +22,11 @@ public:
     // so a handler must itself be safe to copy and destroy on another thread.
     template <class... Args>
     static std::function<void(const Args&...)> OnMainThread(
-        std::shared_ptr<AdMainThreadQueue> queue, std::type_identity_t<std::function<void(const Args&...)>> handler) {
+        std::shared_ptr<AdMainThreadQueue> queue,
+        std::type_identity_t<std::function<void(const Args&...)>> handler) {
         auto shared = std::make_shared<const std::function<void(const Args&...)>>(std::move(handler));
-        return [queue, shared](const Args&... args) {
-            queue->Post([shared, args...] { (*shared)(args...); });
-        };
+        return
+            [queue, shared](const Args&... args) { queue->Post([shared, args...] { (*shared)(args...); }); };
     }
 
 private:

@@ -25,9 +25,12 @@ bool ParseNetworkMode(const std::string& text, NetworkMode* mode) {
 
 const char* ToString(NetworkMode mode) {
     switch (mode) {
-        case NetworkMode::Test: return "test";
-        case NetworkMode::Off: return "off";
-        case NetworkMode::Fail: return "fail";
+        case NetworkMode::Test:
+            return "test";
+        case NetworkMode::Off:
+            return "off";
+        case NetworkMode::Fail:
+            return "fail";
     }
     return "test";
 }
@@ -38,12 +41,17 @@ void SetNetworkMode(NetworkMode mode) {
     Log::Info("Ads: the simulated advert network runs in mode \"", ToString(mode), "\"");
 }
 
-NetworkMode GetNetworkMode() { return currentMode; }
+NetworkMode GetNetworkMode() {
+    return currentMode;
+}
 
-void SetNetwork(std::shared_ptr<AdNetwork> network) { currentNetwork = std::move(network); }
+void SetNetwork(std::shared_ptr<AdNetwork> network) {
+    currentNetwork = std::move(network);
+}
 
 std::shared_ptr<AdNetwork> CurrentNetwork() {
-    if (!currentNetwork) currentNetwork = std::make_shared<SimulatedAdNetwork>(SimulatedAdSettings::ForMode(currentMode));
+    if (!currentNetwork)
+        currentNetwork = std::make_shared<SimulatedAdNetwork>(SimulatedAdSettings::ForMode(currentMode));
     return currentNetwork;
 }
 

@@ -35,7 +35,5 @@ struct Reward {
 };
 
 const char* ToString(AdErrorCode code);
-const char* ToString(AdSize size);
-const char* ToString(AdPosition position);
 
 }  // namespace kv::ads

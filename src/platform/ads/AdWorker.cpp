@@ -42,11 +42,6 @@ double AdWorker::now() const {
     return now_;
 }
 
-size_t AdWorker::pendingJobs() const {
-    std::lock_guard lock(mutex_);
-    return jobs_.size() + (running_ ? 1 : 0);
-}
-
 void AdWorker::Run() {
     std::unique_lock lock(mutex_);
     while (true) {

@@ -26,9 +26,7 @@ public:
     // Blocks until every job due by the current clock has run.
     void WaitForDueJobs();
 
-    double now() const;
-    size_t pendingJobs() const;
-    std::thread::id threadId() const { return thread_.get_id(); }
+    double now() const;  // seconds
 
 private:
     struct Job {

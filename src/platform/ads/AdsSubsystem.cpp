@@ -22,6 +22,8 @@ void AdsSubsystem::BeginFrame() {
     queue_->Drain();
 }
 
-void AdsSubsystem::EndFrame() { pause_.EndFrame(); }
+void AdsSubsystem::EndFrame() {
+    pause_.EndFrame();
+}
 
 }  // namespace kv::ads

@@ -5,7 +5,9 @@
 
 namespace kv::ads {
 
-void FullScreenAdPause::Opened() { ++open_; }
+void FullScreenAdPause::Opened() {
+    ++open_;
+}
 
 void FullScreenAdPause::Closed() {
     if (open_ == 0) return;

@@ -15,7 +15,6 @@ public:
     void EndFrame();  // takes the state and pauses, if an advert opened this frame
 
     bool pausing() const { return applied_; }
-    int openCount() const { return open_; }
 
 private:
     int open_ = 0;

@@ -36,7 +36,9 @@ void SimulatedAdNetwork::Tick(double realtimeSeconds) {
     worker_.WaitForDueJobs();
 }
 
-TestAdScreen* SimulatedAdNetwork::activeScreen() const { return activeScreen_.get(); }
+TestAdScreen* SimulatedAdNetwork::activeScreen() const {
+    return activeScreen_.get();
+}
 
 GameObject* SimulatedAdNetwork::AdvertCanvas() {
     if (!canvas_) canvas_ = CreateAdvertCanvas();
@@ -44,7 +46,8 @@ GameObject* SimulatedAdNetwork::AdvertCanvas() {
 }
 
 std::optional<AdError> SimulatedAdNetwork::DecideLoad(const std::string& adUnitId) {
-    if (!settings_.networkAvailable) return AdError{AdErrorCode::NetworkError, "no connection to the advert network"};
+    if (!settings_.networkAvailable)
+        return AdError{AdErrorCode::NetworkError, "no connection to the advert network"};
     if (adUnitId.empty()) return AdError{AdErrorCode::InvalidRequest, "no advert unit identifier"};
     if (failNextLoads_ > 0) {
         --failNextLoads_;
@@ -89,7 +92,9 @@ std::optional<AdError> SimulatedAdNetwork::BeginFullScreenShow(Kind kind, Simula
     return std::nullopt;
 }
 
-void SimulatedAdNetwork::OnScreenOpened(TestAdScreen* screen) { activeScreen_ = screen; }
+void SimulatedAdNetwork::OnScreenOpened(TestAdScreen* screen) {
+    activeScreen_ = screen;
+}
 
 void SimulatedAdNetwork::OnScreenClosed(TestAdScreen* screen) {
     if (activeScreen_.get() == screen) activeScreen_ = nullptr;

@@ -7,10 +7,10 @@
 namespace kv::ads {
 
 struct SimulatedAdSettings {
-    double loadLatencySeconds = 0.8;  // real time from a load request to its answer
-    double fillRate = 1.0;            // share of loads that get an advert (0..1)
-    bool networkAvailable = true;     // false: every load fails at once with a network error
-    bool failAllLoads = false;        // every load fails after the latency
+    double loadLatencySeconds = 0.8;             // real time from a load request to its answer
+    double fillRate = 1.0;                       // share of loads that get an advert (0..1)
+    bool networkAvailable = true;                // false: every load fails at once with a network error
+    bool failAllLoads = false;                   // every load fails after the latency
     float interstitialCloseDelaySeconds = 3.0f;  // real time before the close button appears
     float rewardedVideoSeconds = 8.0f;           // real time to watch the test video to its end
     std::string rewardType = "coins";

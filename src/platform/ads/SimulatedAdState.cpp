@@ -26,11 +26,6 @@ bool SimulatedAdState::BeginShow() {
     return true;
 }
 
-bool SimulatedAdState::hidden() const {
-    std::lock_guard lock(mutex_);
-    return hidden_;
-}
-
 void SimulatedAdState::SetHidden(bool hidden) {
     std::lock_guard lock(mutex_);
     hidden_ = hidden;

@@ -16,9 +16,8 @@ public:
     // Loaded -> Shown: a full-screen advert is used up by showing it.
     bool BeginShow();
 
-    bool hidden() const;  // banners only
-    void SetHidden(bool hidden);
-    bool visible() const;  // a banner that has loaded and is not hidden
+    void SetHidden(bool hidden);  // banners only
+    bool visible() const;         // a banner that has loaded and is not hidden
 
 private:
     mutable std::mutex mutex_;

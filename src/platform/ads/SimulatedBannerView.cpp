@@ -12,7 +12,8 @@ SimulatedBannerView::SimulatedBannerView(std::shared_ptr<SimulatedAdNetwork> net
       adUnitId_(std::move(adUnitId)),
       size_(size),
       position_(position) {
-    TestBannerWidget* w = TestBannerWidget::Create(network_, state_, size_, position_, onAdOpening, onAdClosed);
+    TestBannerWidget* w =
+        TestBannerWidget::Create(network_, state_, size_, position_, onAdOpening, onAdClosed);
     if (w) widget_ = w->gameObject();
 }
 
@@ -34,6 +35,8 @@ void SimulatedBannerView::Hide() {
     state_->SetHidden(true);
 }
 
-bool SimulatedBannerView::IsLoaded() const { return state_->phase() == SimulatedAdState::Phase::Loaded; }
+bool SimulatedBannerView::IsLoaded() const {
+    return state_->phase() == SimulatedAdState::Phase::Loaded;
+}
 
 }  // namespace kv::ads

@@ -5,11 +5,15 @@
 
 namespace kv::ads {
 
-SimulatedInterstitialAd::SimulatedInterstitialAd(std::shared_ptr<SimulatedAdNetwork> network, std::string adUnitId)
-    : network_(std::move(network)), state_(std::make_shared<SimulatedAdState>()), adUnitId_(std::move(adUnitId)) {}
+SimulatedInterstitialAd::SimulatedInterstitialAd(std::shared_ptr<SimulatedAdNetwork> network,
+                                                 std::string adUnitId)
+    : network_(std::move(network)),
+      state_(std::make_shared<SimulatedAdState>()),
+      adUnitId_(std::move(adUnitId)) {}
 
 void SimulatedInterstitialAd::LoadAd(const AdRequest&) {
-    network_->StartLoad(SimulatedAdNetwork::Kind::Interstitial, adUnitId_, state_, onAdLoaded, onAdFailedToLoad);
+    network_->StartLoad(SimulatedAdNetwork::Kind::Interstitial, adUnitId_, state_, onAdLoaded,
+                        onAdFailedToLoad);
 }
 
 void SimulatedInterstitialAd::Show() {
@@ -24,6 +28,8 @@ void SimulatedInterstitialAd::Show() {
     TestAdScreen::Open(network_, TestAdScreen::Style::Interstitial, events);
 }
 
-bool SimulatedInterstitialAd::IsLoaded() const { return state_->phase() == SimulatedAdState::Phase::Loaded; }
+bool SimulatedInterstitialAd::IsLoaded() const {
+    return state_->phase() == SimulatedAdState::Phase::Loaded;
+}
 
 }  // namespace kv::ads

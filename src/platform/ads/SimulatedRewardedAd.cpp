@@ -6,7 +6,9 @@
 namespace kv::ads {
 
 SimulatedRewardedAd::SimulatedRewardedAd(std::shared_ptr<SimulatedAdNetwork> network, std::string adUnitId)
-    : network_(std::move(network)), state_(std::make_shared<SimulatedAdState>()), adUnitId_(std::move(adUnitId)) {}
+    : network_(std::move(network)),
+      state_(std::make_shared<SimulatedAdState>()),
+      adUnitId_(std::move(adUnitId)) {}
 
 void SimulatedRewardedAd::LoadAd(const AdRequest&) {
     network_->StartLoad(SimulatedAdNetwork::Kind::Rewarded, adUnitId_, state_, onAdLoaded, onAdFailedToLoad);
@@ -26,6 +28,8 @@ void SimulatedRewardedAd::Show() {
     TestAdScreen::Open(network_, TestAdScreen::Style::RewardedVideo, events);
 }
 
-bool SimulatedRewardedAd::IsLoaded() const { return state_->phase() == SimulatedAdState::Phase::Loaded; }
+bool SimulatedRewardedAd::IsLoaded() const {
+    return state_->phase() == SimulatedAdState::Phase::Loaded;
+}
 
 }  // namespace kv::ads

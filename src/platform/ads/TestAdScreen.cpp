@@ -15,7 +15,8 @@
 
 namespace kv::ads {
 
-TestAdScreen* TestAdScreen::Open(const std::shared_ptr<SimulatedAdNetwork>& network, Style style, Events events) {
+TestAdScreen* TestAdScreen::Open(const std::shared_ptr<SimulatedAdNetwork>& network, Style style,
+                                 Events events) {
     GameObject* canvas = network->AdvertCanvas();
     const bool rewarded = style == Style::RewardedVideo;
     GameObject* root = AddFullPanel(canvas->transform(), rewarded ? "TestRewardedVideo" : "TestInterstitial",
@@ -41,7 +42,8 @@ TestAdScreen* TestAdScreen::Open(const std::shared_ptr<SimulatedAdNetwork>& netw
 
 void TestAdScreen::Build() {
     const bool rewarded = style_ == Style::RewardedVideo;
-    GameObject* title = AddRect(transform(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {1400, 160});
+    GameObject* title =
+        AddRect(transform(), "TestAdTitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {1400, 160});
     AddLabel(title, "Label", rewarded ? "Test rewarded video" : "Test advert", 96)->SetColor(Color::white);
 
     const std::string closeName = rewarded ? "CloseTestRewardedVideo" : "CloseTestInterstitial";
@@ -52,8 +54,8 @@ void TestAdScreen::Build() {
         closeButton_->SetActive(closeDelay_ <= 0.0f);
         return;
     }
-    GameObject* bar = AddRect(transform(), "rewardBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120},
-                              {1200, 40});
+    GameObject* bar =
+        AddRect(transform(), "rewardBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {1200, 40});
     bar->AddComponent<Image>()->SetColor(Color(0.3f, 0.3f, 0.3f, 1.0f));
     GameObject* fill = AddFullPanel(bar->transform(), "rewardProgress", Color(0.2f, 0.8f, 0.3f, 1.0f));
     auto* image = fill->GetComponent<Image>();
@@ -68,7 +70,9 @@ void TestAdScreen::Build() {
     Advance(0.0f);
 }
 
-void TestAdScreen::Update() { Advance(Time::unscaledDeltaTime()); }
+void TestAdScreen::Update() {
+    Advance(Time::unscaledDeltaTime());
+}
 
 void TestAdScreen::Advance(float seconds) {
     if (closed_) return;
@@ -88,7 +92,9 @@ void TestAdScreen::Finish() {
     if (events_.earned) network_->RaiseSoon(*events_.earned, events_.reward);
 }
 
-bool TestAdScreen::closeAvailable() const { return closeButton_ && closeButton_->activeSelf(); }
+bool TestAdScreen::closeAvailable() const {
+    return closeButton_ && closeButton_->activeSelf();
+}
 
 float TestAdScreen::progress() const {
     if (style_ != Style::RewardedVideo) return 0.0f;

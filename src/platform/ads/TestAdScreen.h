@@ -42,7 +42,6 @@ public:
     bool closeAvailable() const;
     float progress() const;  // 0..1 of the video watched
     bool rewardEarned() const { return rewardEarned_; }
-    float secondsShown() const { return shown_; }
 
     void OnDestroy() override;
 
@@ -55,9 +54,9 @@ private:
     std::shared_ptr<SimulatedAdNetwork> network_;
     Style style_ = Style::Interstitial;
     Events events_;
-    float closeDelay_ = 0.0f;     // seconds
-    float videoLength_ = 1.0f;    // seconds
-    float shown_ = 0.0f;          // seconds of real time on the screen
+    float closeDelay_ = 0.0f;   // seconds
+    float videoLength_ = 1.0f;  // seconds
+    float shown_ = 0.0f;        // seconds of real time on the screen
     bool rewardEarned_ = false;
     bool closed_ = false;
     bool holdsPause_ = false;

@@ -18,8 +18,9 @@ GameObject* CreateAdvertCanvas() {
     return go;
 }
 
-GameObject* AddRect(Transform* parent, const std::string& name, const Vector2& anchorMin, const Vector2& anchorMax,
-                    const Vector2& pivot, const Vector2& position, const Vector2& size) {
+GameObject* AddRect(Transform* parent, const std::string& name, const Vector2& anchorMin,
+                    const Vector2& anchorMax, const Vector2& pivot, const Vector2& position,
+                    const Vector2& size) {
     GameObject* go = GameObject::Create(name, parent);
     RectTransform* rt = RectTransform::Ensure(go);
     rt->SetAnchors(anchorMin, anchorMax);
@@ -55,13 +56,20 @@ Button* AddButton(Transform* parent, const std::string& name, const std::string&
 
 Vector2 BannerAnchor(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return {0.5f, 1.0f};
-        case AdPosition::Bottom: return {0.5f, 0.0f};
-        case AdPosition::TopLeft: return {0.0f, 1.0f};
-        case AdPosition::TopRight: return {1.0f, 1.0f};
-        case AdPosition::BottomLeft: return {0.0f, 0.0f};
-        case AdPosition::BottomRight: return {1.0f, 0.0f};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1.0f};
+        case AdPosition::Bottom:
+            return {0.5f, 0.0f};
+        case AdPosition::TopLeft:
+            return {0.0f, 1.0f};
+        case AdPosition::TopRight:
+            return {1.0f, 1.0f};
+        case AdPosition::BottomLeft:
+            return {0.0f, 0.0f};
+        case AdPosition::BottomRight:
+            return {1.0f, 0.0f};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1.0f};
 }

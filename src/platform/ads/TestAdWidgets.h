@@ -21,8 +21,9 @@ inline constexpr int kAdvertCanvasSortingOrder = 30000;  // above every game can
 GameObject* CreateAdvertCanvas();
 
 // A rect placed by anchors and pivot; size in canvas units (1920 x 1080 reference).
-GameObject* AddRect(Transform* parent, const std::string& name, const Vector2& anchorMin, const Vector2& anchorMax,
-                    const Vector2& pivot, const Vector2& position, const Vector2& size);
+GameObject* AddRect(Transform* parent, const std::string& name, const Vector2& anchorMin,
+                    const Vector2& anchorMax, const Vector2& pivot, const Vector2& position,
+                    const Vector2& size);
 // A rect stretched over its parent, drawn in one colour.
 GameObject* AddFullPanel(Transform* parent, const std::string& name, const Color& color);
 Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, int fontSize);

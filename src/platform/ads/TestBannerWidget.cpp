@@ -18,8 +18,8 @@ TestBannerWidget* TestBannerWidget::Create(const std::shared_ptr<SimulatedAdNetw
     GameObject* canvas = network->AdvertCanvas();
     const bool medium = size == AdSize::MediumRectangle;
     Vector2 anchor = BannerAnchor(position);
-    GameObject* root = AddRect(canvas->transform(), medium ? "TestMediumBanner" : "TestBanner", anchor, anchor,
-                               anchor, {0, 0}, BannerCanvasSize(size));
+    GameObject* root = AddRect(canvas->transform(), medium ? "TestMediumBanner" : "TestBanner", anchor,
+                               anchor, anchor, {0, 0}, BannerCanvasSize(size));
     GameObject* content = AddFullPanel(root->transform(), "Advert", Color(0.13f, 0.45f, 0.85f, 1.0f));
     AddLabel(content, "Label", medium ? "Test advert: medium rectangle" : "Test advert: banner", 32)
         ->SetColor(Color::white);
@@ -36,7 +36,9 @@ TestBannerWidget* TestBannerWidget::Create(const std::shared_ptr<SimulatedAdNetw
     return widget;
 }
 
-void TestBannerWidget::LateUpdate() { Refresh(); }
+void TestBannerWidget::LateUpdate() {
+    Refresh();
+}
 
 void TestBannerWidget::Refresh() {
     GameObject* c = content_.get();

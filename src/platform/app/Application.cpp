@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/ads/AdNetworks.h"
+#include "platform/ads/AdsSubsystem.h"
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
 #include "platform/core/Assets.h"
@@ -147,6 +149,7 @@ void AddEngineSubsystems(World& world, const AppOptions& o) {
     EventSystem::Ensure(world);
     world.AddSubsystem<TweenSystem>();
     world.AddSubsystem<AudioSystem>(AudioSystem::GameBackend(o.headless));
+    ads::AdsSubsystem::Install(world);
     world.AddSubsystem<PrefsSaver>();
 }
 
@@ -157,6 +160,10 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         Random::InitState(*o.seed);
     else if (o.headless)
         Random::InitState(1);
+
+    ads::NetworkMode adMode = ads::NetworkMode::Test;
+    ads::ParseNetworkMode(o.ads, &adMode);  // the option parser has already checked the text
+    ads::SetNetworkMode(adMode);
 
     PrefStore store(DefaultDataDir(o.dataDir));
     store.Load();

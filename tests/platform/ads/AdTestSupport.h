@@ -37,7 +37,8 @@ public:
     }
     int Count(const std::string& name) const {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.name == name; }));
+        return static_cast<int>(
+            std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.name == name; }));
     }
     bool AnyOn(std::thread::id thread) const {
         std::lock_guard lock(mutex_);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ads/AdTestSupport.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
@@ -16,6 +18,7 @@ struct GameState {
     float timeScale;
     bool gameMuted;
     float volume;
+    friend std::ostream& operator<<(std::ostream& out, const GameState& g) { return out << g.what; }
 };
 
 class FullScreenPause : public kvtest::AdWorldTest, public ::testing::WithParamInterface<GameState> {

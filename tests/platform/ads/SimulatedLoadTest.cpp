@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "platform/ads/AdTestSupport.h"
 #include "platform/ads/AdsSubsystem.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "platform/ads/AdTestSupport.h"
 
 using kv::ads::AdError;
 using kv::ads::AdErrorCode;
@@ -58,6 +60,7 @@ struct FailureCase {
     const char* unit;
     AdErrorCode code;
     float answeredBy;  // seconds
+    friend std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.what; }
 };
 
 SimulatedAdSettings With(void (*change)(SimulatedAdSettings&)) {
@@ -103,15 +106,16 @@ TEST_P(SimulatedLoadFailure, FailsWithItsReasonAndAtItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, SimulatedLoadFailure,
-    ::testing::Values(
-        FailureCase{"no fill", With([](SimulatedAdSettings& s) { s.fillRate = 0.0; }), 0, "unit", AdErrorCode::NoFill,
-                    0.5f},
-        FailureCase{"mode off", SimulatedAdSettings::ForMode(kv::ads::NetworkMode::Off), 0, "unit",
-                    AdErrorCode::NetworkError, 0.05f},
-        FailureCase{"mode fail", With([](SimulatedAdSettings& s) { s.failAllLoads = true; }), 0, "unit",
-                    AdErrorCode::InternalError, 0.5f},
-        FailureCase{"injected", kvtest::QuickSettings(), 1, "unit", AdErrorCode::InternalError, 0.5f},
-        FailureCase{"no unit identifier", kvtest::QuickSettings(), 0, "", AdErrorCode::InvalidRequest, 0.5f}));
+    ::testing::Values(FailureCase{"no fill", With([](SimulatedAdSettings& s) { s.fillRate = 0.0; }), 0,
+                                  "unit", AdErrorCode::NoFill, 0.5f},
+                      FailureCase{"mode off", SimulatedAdSettings::ForMode(kv::ads::NetworkMode::Off), 0,
+                                  "unit", AdErrorCode::NetworkError, 0.05f},
+                      FailureCase{"mode fail", With([](SimulatedAdSettings& s) { s.failAllLoads = true; }), 0,
+                                  "unit", AdErrorCode::InternalError, 0.5f},
+                      FailureCase{"injected", kvtest::QuickSettings(), 1, "unit", AdErrorCode::InternalError,
+                                  0.5f},
+                      FailureCase{"no unit identifier", kvtest::QuickSettings(), 0, "",
+                                  AdErrorCode::InvalidRequest, 0.5f}));
 
 TEST_F(SimulatedLoad, InjectedFailuresCountDownAndTheFillRateHoldsOverManyLoads) {
     network->FailNextLoads(2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ads/AdTestSupport.h"
 #include "platform/ads/SimulatedBannerView.h"
 #include "platform/ads/TestAdScreen.h"
@@ -65,6 +67,7 @@ struct WatchCase {
     const char* what;
     float watchSeconds;
     bool paid;
+    friend std::ostream& operator<<(std::ostream& out, const WatchCase& c) { return out << c.what; }
 };
 
 class RewardedVideo : public TestAdverts, public ::testing::WithParamInterface<WatchCase> {};
@@ -111,7 +114,13 @@ TEST_F(TestAdverts, OnlyOneFullScreenAdvertCoversTheScreenAtATime) {
     Step(0.05f);
     EXPECT_EQ(log.Count("failed to show: already showing"), 1);
     EXPECT_FALSE(Active("TestRewardedVideo"));
-    EXPECT_FALSE(second->IsLoaded()) << "a refused show uses the advert up, as a real network does";
+    EXPECT_TRUE(second->IsLoaded()) << "refused for the other advert, it keeps for later";
+
+    Step(3.0f);
+    ASSERT_TRUE(Click("CloseTestInterstitial"));
+    second->Show();
+    Step(0.05f);
+    EXPECT_TRUE(Active("TestRewardedVideo"));
 }
 
 TEST_F(TestAdverts, AShowingAdvertOutlivesItsDroppedPlacement) {
