@@ -1,17 +1,131 @@
 #include "menu/ModeSelectionHandler.h"
 
+#include "menu/MenuManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
+
+using kv::PlayerPrefs;
 
 kv::Ref<ModeSelectionHandler> ModeSelectionHandler::mee;
 int ModeSelectionHandler::CurrentMode = 1;
 bool ModeSelectionHandler::ModeCheck = false;
 
-int ModeSelectionHandler::beachThemeUnlockedIndex() { return kv::PlayerPrefs::GetInt(Keys::kUnlockedPopupIndex, 0); }
-void ModeSelectionHandler::SetbeachThemeUnlockedIndex(int v) { kv::PlayerPrefs::SetInt(Keys::kUnlockedPopupIndex, v); }
-int ModeSelectionHandler::cityThemeUnlockedIndex() {
-    return kv::PlayerPrefs::GetInt(Keys::kCityThemeUnlockedIndex, 0);
+int ModeSelectionHandler::beachThemeUnlockedIndex() { return PlayerPrefs::GetInt(Keys::kUnlockedPopupIndex, 0); }
+void ModeSelectionHandler::SetbeachThemeUnlockedIndex(int v) { PlayerPrefs::SetInt(Keys::kUnlockedPopupIndex, v); }
+int ModeSelectionHandler::cityThemeUnlockedIndex() { return PlayerPrefs::GetInt(Keys::kCityThemeUnlockedIndex, 0); }
+void ModeSelectionHandler::SetcityThemeUnlockedIndex(int v) { PlayerPrefs::SetInt(Keys::kCityThemeUnlockedIndex, v); }
+
+namespace {
+
+template <class T>
+T* At(const std::vector<kv::Ref<T>>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].get() : nullptr;
 }
-void ModeSelectionHandler::SetcityThemeUnlockedIndex(int v) {
-    kv::PlayerPrefs::SetInt(Keys::kCityThemeUnlockedIndex, v);
+
+void SetShown(kv::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+}  // namespace
+
+void ModeSelectionHandler::Start() {
+    mee = this;
+    ModeCheck = false;
+}
+
+void ModeSelectionHandler::OnEnable() {
+    SetShown(At(lockBrakeAnimImage, 0), false);
+    SetShown(At(lockBrakeAnimImage, 1), false);
+    ShowTheme(0, Keys::kUnlockedLevelsBeach, beachThemeUnlockedIndex(), &SetbeachThemeUnlockedIndex,
+              "Congratulations, you have unlocked <color=green>Beach Mode</color> theme");
+    ShowTheme(1, Keys::kUnlockedLevelsCity, cityThemeUnlockedIndex(), &SetcityThemeUnlockedIndex,
+              "Congratulations, you have unlocked <color=green>City Mode</color> theme");
+}
+
+void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int),
+                                     const char* popupText) {
+    kv::Text* caption = At(btnTxt, entry);
+    if (PlayerPrefs::GetInt(countKey) == 0) {
+        SetShown(At(LockImage, entry), true);
+        if (caption) caption->SetText("Locked");
+        return;
+    }
+    SetShown(At(LockImage, entry), false);
+    if (caption) caption->SetText("Select");
+    if (shown != 0) return;
+    Invoke(&ModeSelectionHandler::ShowNewModeUnlockedPopup, 1.5f);
+    if (modeDesctiptionText) modeDesctiptionText->SetText(popupText);
+    markShown(1);
+}
+
+void ModeSelectionHandler::ShowNewModeUnlockedPopup() {
+    if (!modeUnlockedPopup) return;
+    modeUnlockedPopup->SetActive(true);
+    kv::Tween::ScaleFrom(modeUnlockedPopup, kv::Vector3::zero,
+                         kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::easeOutBack));
+}
+
+void ModeSelectionHandler::ContinueButtonClicked() {
+    SetShown(modeUnlockedPopup, false);
+    const int beach = beachThemeUnlockedIndex(), city = cityThemeUnlockedIndex();
+    if (beach == 1 && city == 0)
+        SetShown(At(lockBrakeAnimImage, 0), true);
+    else if (beach == 1 && city == 1)
+        SetShown(At(lockBrakeAnimImage, 1), true);
+}
+
+void ModeSelectionHandler::SelectModeNow(int mode) {
+    CurrentMode = mode;
+    MenuManager* menu = MenuManager::mee;
+    switch (mode) {
+        case 1:
+            if (menu) menu->VehicleSelect();
+            break;
+        case 2:
+            if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsBeach) >= 1) {
+                if (menu) menu->VehicleSelect();
+            } else {
+                ShowHint("Complete 4 levels in Stadium Mode to unlock Beach theme");
+            }
+            break;
+        case 3:
+            if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsCity) >= 1) {
+                if (menu) menu->VehicleSelect();
+            } else {
+                ShowHint("Complete 4 levels in Beach Mode to unlock City theme");
+            }
+            break;
+        default: break;
+    }
+}
+
+void ModeSelectionHandler::ShowHint(const std::string& text) {
+    if (!infoTxt) return;
+    kv::GameObject* go = infoTxt->gameObject();
+    if (!go->activeSelf()) {
+        kv::Vector3 own = go->transform()->localScale();
+        kv::Tween::ScaleFrom(go, {0.0f, 0.0f, own.z},
+                             kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::linear).Axes(kv::TweenAxes::xy));
+        Invoke(&ModeSelectionHandler::HideInfo, 2.0f);
+    }
+    infoTxt->SetText(text);
+    go->SetActive(true);
+}
+
+void ModeSelectionHandler::HideInfo() {
+    if (infoTxt) infoTxt->gameObject()->SetActive(false);
+}
+
+void ModeSelectionHandler::ModeSelection(int mode) {
+    PlayerPrefs::SetInt(Keys::kSelectedMode, mode);
+    SetShown(At(postModeScreens, mode), true);
+    gameObject()->SetActive(false);
+}
+
+void ModeSelectionHandler::FreeMode() {
+    ModeCheck = true;
+    if (MenuManager::mee) MenuManager::mee->VehicleSelect();
 }

@@ -1,6 +1,15 @@
 #pragma once
-// The theme screen. CurrentMode is the chosen theme: 1 stadium, 2 beach, 3 city.
+// The theme screen. It shows which themes are open, greets a newly opened theme with a pop-up once,
+// explains how to open a locked one, records the chosen theme and opens the garage; it also starts
+// free ride. CurrentMode is the chosen theme: 1 stadium, 2 beach, 3 city.
+#include <string>
+#include <vector>
+
 #include "platform/core/Behaviour.h"
+
+namespace kv {
+class Text;
+}
 
 class ModeSelectionHandler : public kv::Behaviour {
 public:
@@ -13,4 +22,28 @@ public:
     static void SetbeachThemeUnlockedIndex(int value);
     static int cityThemeUnlockedIndex();
     static void SetcityThemeUnlockedIndex(int value);
+
+    std::vector<kv::Ref<kv::GameObject>> LockImage;           // beach 0, city 1
+    std::vector<kv::Ref<kv::GameObject>> lockBrakeAnimImage;  // beach 0, city 1
+    std::vector<kv::Ref<kv::Text>> btnTxt;                    // beach 0, city 1
+    std::vector<kv::Ref<kv::GameObject>> postModeScreens;
+    kv::Ref<kv::Text> infoTxt;
+    kv::Ref<kv::Text> modeDesctiptionText;
+    kv::Ref<kv::GameObject> modeUnlockedPopup;
+
+    void Start() override;
+    void OnEnable() override;
+
+    void ShowNewModeUnlockedPopup();
+    void ContinueButtonClicked();
+    void SelectModeNow(int mode);
+    void ModeSelection(int mode);
+    void FreeMode();
+    // Ends the locked-theme hint (timed call 2.0 s after it appeared).
+    void HideInfo();
+
+private:
+    // Lock display of one theme (0 beach, 1 city) and its one-time pop-up.
+    void ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int), const char* popupText);
+    void ShowHint(const std::string& text);
 };

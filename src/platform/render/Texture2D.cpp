@@ -14,6 +14,7 @@ void Texture2D::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
+    dirtyAll_ = true;
     Touch();
 }
 
@@ -48,6 +49,29 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     Color a = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
     Color b = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
     return Color::Lerp(a, b, ty);
+}
+
+void Texture2D::ApplyRegion(int x, int y, int w, int h) {
+    int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
+    int x1 = std::clamp(x + w, 0, width_), y1 = std::clamp(y + h, 0, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (dirtyX0_ >= dirtyX1_) {
+        dirtyX0_ = x0, dirtyY0_ = y0, dirtyX1_ = x1, dirtyY1_ = y1;
+    } else {
+        dirtyX0_ = std::min(dirtyX0_, x0), dirtyY0_ = std::min(dirtyY0_, y0);
+        dirtyX1_ = std::max(dirtyX1_, x1), dirtyY1_ = std::max(dirtyY1_, y1);
+    }
+    Touch();
+}
+
+void Texture2D::DirtyRegion(int* x, int* y, int* w, int* h) const {
+    *x = dirtyX0_, *y = dirtyY0_;
+    *w = std::max(0, dirtyX1_ - dirtyX0_), *h = std::max(0, dirtyY1_ - dirtyY0_);
+}
+
+void Texture2D::MarkUploaded() const {
+    dirtyAll_ = false;
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 
 std::shared_ptr<Texture2D> Texture2D::whiteTexture() {

@@ -25,7 +25,16 @@ public:
     void SetPixels32(std::vector<Color32> pixels);
     void Resize(int width, int height);
     // Marks the pixels changed; the next draw uploads them.
-    void Apply() { Touch(); }
+    void Apply() {
+        dirtyAll_ = true;
+        Touch();
+    }
+    // Marks only a block changed, so the upload sends just that (the UI atlas growing glyph by glyph).
+    void ApplyRegion(int x, int y, int w, int h);
+    // For the backend: what changed since the last upload (all of it after Apply or a resize).
+    bool dirtyAll() const { return dirtyAll_; }
+    void DirtyRegion(int* x, int* y, int* w, int* h) const;
+    void MarkUploaded() const;
 
     bool mipmaps() const { return mipmaps_; }
 
@@ -37,6 +46,8 @@ private:
     int Wrap(int v, int size) const;
     std::vector<Color32> pixels_;
     bool mipmaps_ = true;
+    mutable bool dirtyAll_ = true;
+    mutable int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;  // empty when x0 >= x1
 };
 
 }  // namespace kv

@@ -1,0 +1,41 @@
+// The full-screen fades that cover screen changes. Only the overlay's alpha moves.
+#include "menu/MenuManager.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Image.h"
+
+void MenuManager::ScreenFadeInOut(float speed, void (MenuManager::*method)()) {
+    StartCoroutine(FadeInOutRoutine(speed, method));
+}
+
+void MenuManager::ScreenFadeOut(float speed) { StartCoroutine(FadeOutRoutine(speed)); }
+
+kv::Routine MenuManager::FadeInOutRoutine(float speed, void (MenuManager::*method)()) {
+    if (!screenFade) co_return;
+    kv::Color c = screenFade->color();
+    // Another fade is under way (or the overlay is not clear): this one is dropped, method and all.
+    if (c.a > 0.0f) co_return;
+    while (c.a < 1.0f) {
+        c.a += kv::Time::deltaTime() * speed;
+        if (screenFade) screenFade->SetColor(c);
+        co_await kv::NextFrame{};
+    }
+    Invoke(method, 0.01f);
+    co_await kv::WaitForSeconds{0.3f};
+    while (c.a > 0.0f) {
+        c.a -= kv::Time::deltaTime() * speed;
+        if (screenFade) screenFade->SetColor(c);
+        co_await kv::NextFrame{};
+    }
+}
+
+kv::Routine MenuManager::FadeOutRoutine(float speed) {
+    if (!screenFade) co_return;
+    kv::Color c = screenFade->color();
+    if (c.a > 0.0f) co_return;
+    c.a = 1.0f;
+    while (c.a > 0.0f) {
+        c.a -= kv::Time::deltaTime() * speed;
+        if (screenFade) screenFade->SetColor(c);
+        co_await kv::NextFrame{};
+    }
+}

@@ -1,0 +1,205 @@
+// Motorbike_Controller: start-up, the per-frame work, crash sounds and the rider's animation.
+// The per-step riding rules are in Motorbike_ControllerRide.cpp.
+#include "vehicle/Motorbike_Controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "vehicle/BikeRaceLink.h"
+#include "vehicle/IDriftScorer.h"
+
+using namespace kv;
+
+float Motorbike_Controller::UnitsPerMetrePerSecond() const {
+    return _speedUnit == SpeedUnit::MPH ? kMetresPerSecondToMph : kMetresPerSecondToKph;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Motorbike_Controller::Start() {
+    nitroCapacity = 0.0f;
+    SetupRigidbody();
+    SetupWheels();
+    SetupGears();
+    SetupAudio();
+    SetupMisc();
+}
+
+void Motorbike_Controller::SetupRigidbody() {
+    rigid = GetComponent<Rigidbody>();
+    if (!rigid) {
+        Log::Warning("motorbike \"" + name() + "\" has no rigid body");
+        return;
+    }
+    rigid->SetCenterOfMass(centerOfMass);
+    // The body never rolls: the lean is the chassis's alone.
+    rigid->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+    rigid->SetDrag(0.01f);
+    rigid->SetAngularDrag(0.0f);
+    rigid->SetMaxAngularVelocity(2.0f);
+}
+
+void Motorbike_Controller::SetupWheels() {
+    wheeltransformList.clear();
+    wheelcolliderList.clear();
+    wheelsComponent.clear();
+    for (auto [model, collider] : {std::pair{frontWheelTransform, frontWheelCollider},
+                                   std::pair{rearWheelTransform, rearWheelCollider}}) {
+        wheeltransformList.push_back(model);
+        wheelcolliderList.push_back(collider);
+        wheelsComponent.push_back(collider ? Ref<WheelEffects>(collider->GetComponent<WheelEffects>())
+                                           : Ref<WheelEffects>());
+    }
+}
+
+void Motorbike_Controller::SetupGears() {
+    int count = std::max(1, numberOfGears);
+    gearSpeeds.assign(static_cast<size_t>(count), 0.0f);
+    for (int i = 0; i < count; ++i) gearSpeeds[static_cast<size_t>(i)] = topSpeed * i / count;
+    gearSpeeds.back() = topSpeed + 60.0f;  // the top gear never ends
+    currentGear = 1;
+}
+
+void Motorbike_Controller::SetupAudio() {
+    for (auto [source, clip] : {std::pair{engineAudioSource, engineSound}, std::pair{nitroAudioSource, nitroSound}}) {
+        if (!source) continue;
+        source->clip = clip;
+        source->loop = true;
+        source->spatialBlend = 1.0f;
+        source->minDistance = 3.0f;
+    }
+}
+
+void Motorbike_Controller::SetupMisc() {
+    topspeedCache = speedLimit = topSpeed;
+    nitroTopSpeed = topSpeed + nitroAddedSpeed;
+    if (brakelightGroup) brakelightGroup->SetActive(false);
+    nitroEmitters_.clear();
+    if (nitroGroup) {
+        nitroGroup->SetActive(true);
+        for (BikeParticleEmitter* e : nitroGroup->GetComponentsInChildren<BikeParticleEmitter>(true)) {
+            e->SetEmission(false);
+            nitroEmitters_.push_back(e);
+        }
+    }
+    if (controllable && BikeRaceLink::RaceManagerLive()) controllable = false;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Motorbike_Controller::Update() {
+    EngineStart();
+    ShiftGears();
+    WheelSpin();
+    WheelAllignment();
+    currentSpeed = CalculateSpeed();
+}
+
+void Motorbike_Controller::EngineStart() {
+    if (!Ronce || !BikeRaceLink::EngineSoundStarted()) return;
+    Ronce = false;
+    if (engineAudioSource) engineAudioSource->Play();
+}
+
+void Motorbike_Controller::ShiftGears() {
+    if (gearSpeeds.empty()) return;
+    int top = std::max(1, static_cast<int>(gearSpeeds.size()) - 1);
+    currentGear = std::clamp(currentGear, 1, top);
+    bool rolling = rearWheelCollider && rearWheelCollider->rpm() > 0.0f;
+    if (currentGear < top && currentSpeed >= gearSpeeds[static_cast<size_t>(currentGear)] && rolling) ++currentGear;
+    if (currentGear > 1 && currentSpeed < gearSpeeds[static_cast<size_t>(currentGear - 1)]) --currentGear;
+    EngineSound();
+}
+
+void Motorbike_Controller::EngineSound() {
+    if (!engineAudioSource || gearSpeeds.empty()) return;
+    size_t index = std::min(static_cast<size_t>(std::max(currentGear, 0)), gearSpeeds.size() - 1);
+    float band = gearSpeeds[index] > 0.0f ? gearSpeeds[index] : 1.0f;  // a zero top speed gives zero bands
+    float pitch = currentSpeed / band + 1.0f;
+    engineAudioSource->pitch = Mathf::MoveTowards(engineAudioSource->pitch, pitch, 0.05f);
+    float volume = std::fabs(motorInput) + 0.2f;
+    engineAudioSource->volume =
+        std::clamp(Mathf::MoveTowards(engineAudioSource->volume, volume, 0.05f), 0.1f, 0.6f);
+}
+
+void Motorbike_Controller::WheelSpin() {
+    IDriftScorer* drift = GetComponent<IDriftScorer>();
+    for (size_t i = 0; i < wheelcolliderList.size(); ++i) {
+        WheelCollider* wc = wheelcolliderList[i];
+        WheelHit hit;
+        if (!wc || !wc->GetGroundHit(hit)) {
+            if (i < wheelsComponent.size() && wheelsComponent[i]) wheelsComponent[i]->EndSkidTrail();
+            continue;
+        }
+        bool skid = std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
+        if (i < wheelsComponent.size() && wheelsComponent[i]) {
+            if (skid)
+                wheelsComponent[i]->EmitTyreSmoke(hit);
+            else
+                wheelsComponent[i]->EndSkidTrail();
+        }
+        if (drift) drift->SetDrifting(std::fabs(hit.sidewaysSlip) >= 0.2f);
+    }
+}
+
+void Motorbike_Controller::WheelAllignment() {
+    float dt = Time::deltaTime();
+    for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
+        if (!wheelcolliderList[i] || !wheeltransformList[i]) continue;
+        wheeltransformList[i]->Rotate(Vector3(wheelcolliderList[i]->rpm() / 60.0f * 360.0f * dt, 0.0f, 0.0f));
+    }
+    if (!frontWheelCollider) return;
+    float steer = frontWheelCollider->steerAngle();
+    if (frontWheelTransform) {
+        Vector3 e = frontWheelTransform->localEulerAngles();
+        frontWheelTransform->SetLocalEulerAngles(Vector3(e.x, steer - e.z, e.z));
+    }
+    if (handlebars)
+        handlebars->SetRotation(frontWheelCollider->transform()->rotation() * Quaternion::Euler(0.0f, steer, 0.0f));
+}
+
+float Motorbike_Controller::CalculateSpeed() {
+    if (!rigid) return 0.0f;
+    return Mathf::Round(rigid->velocity().magnitude() * UnitsPerMetrePerSecond());
+}
+
+// ---------------------------------------------------------------- contacts and animation
+
+void Motorbike_Controller::OnCollisionEnter(const Collision& collision) {
+    if (collision.relativeVelocity.magnitude() < 5.0f) return;
+    float volume = Mathf::Clamp01((currentSpeed - 5.0f) / 95.0f);
+    for (const ContactPoint& contact : collision.contacts) {
+        if (!BikeRaceLink::SoundManagerLive() || crashSounds.empty()) continue;
+        const AudioClipPtr& clip = crashSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(crashSounds.size())))];
+        BikeRaceLink::playSoundAt(clip, contact.point, volume, 1.0f);
+    }
+}
+
+void Motorbike_Controller::ChooseAiAnim() {
+    bool moving = currentSpeed != 0.0f;
+    if (MovingDirection == -1.0f && moving)
+        ChangeAiAnim("BackWardAnim", 1.0f);
+    else if (targetAngle.z <= -0.1f && moving)
+        ChangeAiAnim("leanrightAnim", 0.3f);
+    else if (targetAngle.z >= 0.1f && moving)
+        ChangeAiAnim("leanleftAnim", 0.3f);
+    else if (currentSpeed <= 2.0f) {
+        if (BikeRaceLink::Racing()) ChangeAiAnim("OneLegControlAnim", 1.0f);
+    } else if (currentSpeed >= 3.0f && currentSpeed <= 4.0f)
+        ChangeAiAnim("startfromzeroAnim", 1.0f);
+    else if (currentSpeed >= 5.0f)
+        ChangeAiAnim("driveloopanim", 0.5f);
+}
+
+void Motorbike_Controller::ChangeAiAnim(const std::string& AnimToPlay, float SpeedAnim) {
+    if (!MyANim) return;
+    if (AnimToPlay != PlayingAnim) {
+        MyANim->SetTrigger(AnimToPlay);
+        PlayingAnim = AnimToPlay;
+    }
+    MyANim->SetSpeed(SpeedAnim);
+}
