@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int kBikes = 8;
-constexpr int kAcross = 15;     // quads across the road
-constexpr int kAlong = 1000;    // quads along it: 2 × 15 × 1000 = 30,000 triangles
+constexpr int kAcross = 15;         // quads across the road
+constexpr int kAlong = 1000;        // quads along it: 2 × 15 × 1000 = 30,000 triangles
 constexpr float kWidth = 40.0f;     // metres
 constexpr float kLength = 5000.0f;  // metres
 
@@ -52,7 +52,9 @@ void BM_PhysicsStepEightBikes(benchmark::State& state) {
     kv::Log::SetQuiet(true);
     kv::Physics::ResetToDefaults();
     BikeRaceLink::Reset();
-    BikeRaceLink::isRacer = [](const kv::GameObject& root) { return root.GetComponent<Motorbike_Controller>() != nullptr; };
+    BikeRaceLink::isRacer = [](const kv::GameObject& root) {
+        return root.GetComponent<Motorbike_Controller>() != nullptr;
+    };
     {
         kv::World world;
         world.AddSubsystem<kv::PhysicsWorld>();

@@ -99,7 +99,8 @@ void BikeBuilder::Swingarm(float width, float thickness, BikeSlot slot) {
         Vector3 a = f.pivot + Vector3(side * width, 0, 0), b = f.rearAxle + Vector3(side * width, 0, 0);
         Vector3 d = b - a;
         body.PushTransform((a + b) * 0.5f, Quaternion::LookRotation(d));
-        body.AddTaperedBox(Vector3::zero, Vector3(thickness, thickness * 1.5f, d.magnitude() + thickness), 1.0f, 1.0f);
+        body.AddTaperedBox(Vector3::zero, Vector3(thickness, thickness * 1.5f, d.magnitude() + thickness),
+                           1.0f, 1.0f);
         body.PopTransform();
     }
     // Axle and pivot cross tubes.
@@ -114,8 +115,10 @@ void BikeBuilder::Engine(const Vector3& c, const Vector3& size, bool vTwin) {
     body.AddTaperedBox(center, size, 0.9f, 0.85f);
     Slot(body, kTrim);
     // Crankcase cover and sump.
-    body.AddBox(center + Vector3(size.x * 0.5f, -size.y * 0.15f, 0), Vector3(0.04f, size.y * 0.5f, size.z * 0.5f));
-    body.AddBox(center + Vector3(0, -size.y * 0.55f, 0), Vector3(size.x * 0.7f, size.y * 0.12f, size.z * 0.7f));
+    body.AddBox(center + Vector3(size.x * 0.5f, -size.y * 0.15f, 0),
+                Vector3(0.04f, size.y * 0.5f, size.z * 0.5f));
+    body.AddBox(center + Vector3(0, -size.y * 0.55f, 0),
+                Vector3(size.x * 0.7f, size.y * 0.12f, size.z * 0.7f));
     if (!vTwin) {
         // Cooling fins across the cylinder block.
         Slot(body, kEngine, Color(0.85f, 0.85f, 0.85f));
@@ -137,7 +140,8 @@ void BikeBuilder::Engine(const Vector3& c, const Vector3& size, bool vTwin) {
     }
 }
 
-Vector3 BikeBuilder::Exhaust(float side, const Vector3& from, const Vector3& tip, float mr, float ml, bool chrome) {
+Vector3 BikeBuilder::Exhaust(float side, const Vector3& from, const Vector3& tip, float mr, float ml,
+                             bool chrome) {
     Vector3 a(side * std::fabs(from.x), from.y, Z(from.z));
     Vector3 t(side * std::fabs(tip.x), tip.y, Z(tip.z));
     Vector3 dir = (t - a);
@@ -210,7 +214,8 @@ void BikeBuilder::Fork(float halfSpan, float radius, bool usd) {
     for (float side : {-1.0f, 1.0f}) {
         Vector3 top(side * halfSpan, 0.02f, 0), bottom(side * halfSpan, -L, 0);
         Slot(bars, usd ? kTrim : kMetal);
-        bars.AddCylinder(bottom + Vector3(0, L * 0.45f, 0), usd ? radius * 1.25f : radius, L * 0.57f, 8, true, true);
+        bars.AddCylinder(bottom + Vector3(0, L * 0.45f, 0), usd ? radius * 1.25f : radius, L * 0.57f, 8, true,
+                         true);
         Slot(bars, usd ? kMetal : kTrim);
         bars.AddCylinder(bottom, usd ? radius : radius * 1.3f, L * 0.5f, 8, true, true);
         (void)top;
@@ -238,7 +243,9 @@ void BikeBuilder::Bars(float rise, float hw, float back, bool clipOns) {
     } else {
         bars.AddBox(Vector3(0, 0.05f, 0), Vector3(0.08f, 0.08f, 0.06f));
         for (float side : {-1.0f, 1.0f})
-            bars.AddTube({Vector3(side * 0.05f, 0.04f, 0), Vector3(side * 0.06f, rise * 0.62f, -back * 0.05f)}, 0.014f, 6);
+            bars.AddTube(
+                {Vector3(side * 0.05f, 0.04f, 0), Vector3(side * 0.06f, rise * 0.62f, -back * 0.05f)}, 0.014f,
+                6);
         Vector3 l(-hw, rise, -back), m1(-hw * 0.45f, rise * 0.75f, -back * 0.4f), c(0, rise * 0.6f, 0);
         bars.AddTube({l, m1, c, Vector3(-m1.x, m1.y, m1.z), Vector3(hw, rise, -back)}, 0.014f, 6);
         ends = {l, Vector3(hw, rise, -back)};
@@ -272,7 +279,8 @@ std::shared_ptr<kv::Mesh> BikeBuilder::WheelMesh(float radius, float width, bool
         for (int i = 0; i < 28; ++i) {
             float a = 360.0f / 28.0f * i;
             b.PushTransform(Vector3::zero, Quaternion::Euler(a, 0, 0));
-            b.AddBox(Vector3((i % 2 ? 0.3f : -0.3f) * tube, radius - 0.004f, 0), Vector3(tube * 0.8f, 0.02f, 0.035f));
+            b.AddBox(Vector3((i % 2 ? 0.3f : -0.3f) * tube, radius - 0.004f, 0),
+                     Vector3(tube * 0.8f, 0.02f, 0.035f));
             b.PopTransform();
         }
     }

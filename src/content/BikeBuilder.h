@@ -15,7 +15,8 @@ namespace content {
 enum BikeSlot { kPaint, kTrim, kMetal, kSeat, kEngine, kLens, kGlass, kPlastic, kSlotCount };
 
 struct BikeMaterials {
-    std::shared_ptr<kv::Material> trim, metal, seat, engine, lens, glass, plastic, rubber, hub, brakeGlow, headGlow;
+    std::shared_ptr<kv::Material> trim, metal, seat, engine, lens, glass, plastic, rubber, hub, brakeGlow,
+        headGlow;
 };
 // Shared by every bike.
 const BikeMaterials& SharedBikeMaterials();
@@ -23,11 +24,11 @@ const BikeMaterials& SharedBikeMaterials();
 // Where the key points of a bike are, from its style.
 struct BikeFrame {
     kv::Vector3 rearAxle, frontAxle;
-    kv::Vector3 head;      // top of the steering axis
-    float forkLength;      // m, head to front axle along the steering axis
-    kv::Vector3 seat;      // rider hip point
-    kv::Vector3 pivot;     // swingarm pivot
-    float s = 1.0f;        // length scale against a 1.4 m wheelbase
+    kv::Vector3 head;   // top of the steering axis
+    float forkLength;   // m, head to front axle along the steering axis
+    kv::Vector3 seat;   // rider hip point
+    kv::Vector3 pivot;  // swingarm pivot
+    float s = 1.0f;     // length scale against a 1.4 m wheelbase
 };
 
 class BikeBuilder {
@@ -46,7 +47,8 @@ public:
     // Body pieces (Model space).
     void Extrude(BikeSlot slot, std::vector<kv::Vector2> profileZY, float halfWidth, float top = 1.0f,
                  float x = 0.0f, const kv::Color& tint = kv::Color::white);
-    void Box(BikeSlot slot, const kv::Vector3& center, const kv::Vector3& size, const kv::Color& tint = kv::Color::white);
+    void Box(BikeSlot slot, const kv::Vector3& center, const kv::Vector3& size,
+             const kv::Color& tint = kv::Color::white);
     void Tube(BikeSlot slot, const std::vector<kv::Vector3>& path, float radius, int sides = 6);
     void Swingarm(float width, float thickness, BikeSlot slot);
     void Engine(const kv::Vector3& center, const kv::Vector3& size, bool vTwin);

@@ -9,7 +9,7 @@
 //         FrontWheel spins about its local x
 //       RearWheel    spins about its local x
 //       BrakeLights  glowing lens, active while braking
-//       Headlight
+//       Headlight    under Handlebars instead when the lamp turns with the steering
 //       NitroGroup   particle emitters at the exhaust tips (Nitro0, Nitro1)
 //       Seat         where the rider's hips sit
 #include <memory>

@@ -5,7 +5,8 @@ namespace content {
 const std::vector<BikeStyle>& BikeStyles() {
     using K = BikeKind;
     using P = RiderPosture;
-    // name, kind, wheelbase, rear r, front r, rear w, front w, rake, seat, paint, rim, exhausts, posture
+    // name, kind, wheelbase, rear r, front r, rear w, front w, rake, seat, paint, rim, exhausts, posture,
+    // variant
     static const std::vector<BikeStyle> kStyles = {
         {"Striker R", K::Sport, 1.40f, 0.31f, 0.30f, 0.19f, 0.13f, 24, 0.83f, 0, 0, 1, P::Sport},
         {"Viper GT", K::Superbike, 1.42f, 0.31f, 0.30f, 0.20f, 0.13f, 23, 0.85f, 1, 1, 2, P::Sport},
@@ -22,14 +23,16 @@ const std::vector<BikeStyle>& BikeStyles() {
         {"Cafe Classic", K::Cafe, 1.40f, 0.32f, 0.32f, 0.15f, 0.11f, 26, 0.82f, 8, 4, 1, P::Sport},
         {"Bobber 88", K::Bobber, 1.56f, 0.33f, 0.33f, 0.19f, 0.13f, 29, 0.68f, 4, 1, 2, P::Cruiser},
         {"Volt E", K::Electric, 1.44f, 0.31f, 0.30f, 0.18f, 0.12f, 25, 0.82f, 7, 5, 0, P::Upright},
-        {"Phantom RR", K::Superbike, 1.40f, 0.31f, 0.30f, 0.20f, 0.13f, 23, 0.86f, 4, 2, 2, P::Sport},
-        {"Enduro Pro", K::Dirt, 1.50f, 0.34f, 0.36f, 0.13f, 0.09f, 27, 0.96f, 1, 7, 1, P::Upright},
-        {"Storm Hyper", K::Streetfighter, 1.46f, 0.31f, 0.30f, 0.20f, 0.13f, 24, 0.85f, 3, 2, 2, P::Sport},
+        {"Phantom RR", K::Superbike, 1.40f, 0.31f, 0.30f, 0.20f, 0.13f, 23, 0.86f, 4, 2, 2, P::Sport, 1},
+        {"Enduro Pro", K::Dirt, 1.50f, 0.34f, 0.36f, 0.13f, 0.09f, 27, 0.96f, 1, 7, 1, P::Upright, 1},
+        {"Storm Hyper", K::Streetfighter, 1.46f, 0.31f, 0.30f, 0.20f, 0.13f, 24, 0.85f, 3, 2, 1, P::Sport, 1},
     };
     return kStyles;
 }
 
-int BikeModelCount() { return static_cast<int>(BikeStyles().size()); }
+int BikeModelCount() {
+    return static_cast<int>(BikeStyles().size());
+}
 
 const BikeStyle& BikeStyleAt(int index) {
     int n = BikeModelCount();

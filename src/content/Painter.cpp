@@ -40,9 +40,10 @@ Sdf Polygon(std::vector<Vector2> v) {
         float s = 1.0f;
         for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
             Vector2 e = v[j] - v[i], w = p - v[i];
-            Vector2 b = w - e * std::clamp(Vector2::Dot(w, e) / std::max(Vector2::Dot(e, e), 1e-6f), 0.0f, 1.0f);
+            Vector2 b =
+                w - e * std::clamp(Vector2::Dot(w, e) / std::max(Vector2::Dot(e, e), 1e-6f), 0.0f, 1.0f);
             d = std::min(d, Vector2::Dot(b, b));
-            bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -74,7 +75,9 @@ Sdf Offset(Sdf s, float grow) {
 Painter::Painter(int width, int height, Color background)
     : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_, background) {}
 
-void Painter::Clear(const Color& c) { std::fill(px_.begin(), px_.end(), c); }
+void Painter::Clear(const Color& c) {
+    std::fill(px_.begin(), px_.end(), c);
+}
 
 void Painter::Set(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;

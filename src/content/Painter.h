@@ -19,7 +19,7 @@ Sdf Circle(kv::Vector2 c, float r);
 Sdf Ring(kv::Vector2 c, float r, float halfWidth);
 Sdf Box(kv::Vector2 c, kv::Vector2 halfSize, float radius = 0.0f);
 Sdf Capsule(kv::Vector2 a, kv::Vector2 b, float r);  // a stroke from a to b
-Sdf Polygon(std::vector<kv::Vector2> points);          // any simple polygon
+Sdf Polygon(std::vector<kv::Vector2> points);        // any simple polygon
 Sdf Union(Sdf a, Sdf b);
 Sdf Subtract(Sdf a, Sdf b);  // a without b
 Sdf Intersect(Sdf a, Sdf b);

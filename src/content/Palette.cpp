@@ -24,15 +24,23 @@ const std::vector<Paint>& Paints() {
 
 const std::vector<RimStyle>& RimStyles() {
     static const std::vector<RimStyle> kRims = {
-        {"Classic Five", {0.78f, 0.80f, 0.84f}, kFiveSpoke}, {"Tri-Spoke Black", {0.12f, 0.12f, 0.13f}, kTriSpoke},
-        {"Y-Split Gold", {0.90f, 0.68f, 0.16f}, kYSplit},    {"Ten Spoke Red", {0.85f, 0.08f, 0.10f}, kTenSpoke},
-        {"Wire Chrome", {0.86f, 0.88f, 0.92f}, kWire},        {"Solid Disc White", {0.92f, 0.92f, 0.92f}, kDisc},
-        {"Star Blue", {0.10f, 0.45f, 0.95f}, kStar},          {"Blade Orange", {1.00f, 0.45f, 0.05f}, kBlade},
+        {"Classic Five", {0.78f, 0.80f, 0.84f}, kFiveSpoke},
+        {"Tri-Spoke Black", {0.12f, 0.12f, 0.13f}, kTriSpoke},
+        {"Y-Split Gold", {0.90f, 0.68f, 0.16f}, kYSplit},
+        {"Ten Spoke Red", {0.85f, 0.08f, 0.10f}, kTenSpoke},
+        {"Wire Chrome", {0.86f, 0.88f, 0.92f}, kWire},
+        {"Solid Disc White", {0.92f, 0.92f, 0.92f}, kDisc},
+        {"Star Blue", {0.10f, 0.45f, 0.95f}, kStar},
+        {"Blade Orange", {1.00f, 0.45f, 0.05f}, kBlade},
     };
     return kRims;
 }
 
-int PaintCount() { return static_cast<int>(Paints().size()); }
-int RimCount() { return static_cast<int>(RimStyles().size()); }
+int PaintCount() {
+    return static_cast<int>(Paints().size());
+}
+int RimCount() {
+    return static_cast<int>(RimStyles().size());
+}
 
 }  // namespace content

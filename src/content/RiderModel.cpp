@@ -40,7 +40,7 @@ const RiderMeshes& Meshes() {
         b.AddTaperedBox({0, 0.15f, 0.09f}, {0.21f, 0.08f, 0.09f}, 0.9f, 0.8f);
         b.SetColor(Color::white);
         b.AddTaperedBox({0, 0.06f, 0.1f}, {0.16f, 0.07f, 0.07f}, 0.8f, 1.0f);  // chin bar
-        b.AddBox({0, -0.02f, 0}, {0.09f, 0.06f, 0.09f});                        // neck
+        b.AddBox({0, -0.02f, 0}, {0.09f, 0.06f, 0.09f});                       // neck
         r.head = b.Build("rider helmet");
         b.Clear();
         b.AddSphere({0, -0.02f, 0}, 0.07f, 8, 5);
@@ -65,8 +65,8 @@ const RiderMeshes& Meshes() {
     return m;
 }
 
-GameObject* Bone(const char* name, GameObject* parent, const Vector3& pos, const std::shared_ptr<kv::Mesh>& mesh,
-                 const std::shared_ptr<kv::Material>& mat) {
+GameObject* Bone(const char* name, GameObject* parent, const Vector3& pos,
+                 const std::shared_ptr<kv::Mesh>& mesh, const std::shared_ptr<kv::Material>& mat) {
     GameObject* go = GameObject::Create(name, parent->transform());
     go->transform()->SetLocalPosition(pos);
     go->AddComponent<kv::MeshRenderer>(mesh, mat);
@@ -84,9 +84,15 @@ std::shared_ptr<kv::Material> MakeRiderMaterial(int suitIndex) {
 }
 
 const std::vector<std::string>& RiderTriggers() {
-    static const std::vector<std::string> t = {"BackWardAnim",      "leanrightAnim", "leanleftAnim",
-                                               "OneLegControlAnim", "startfromzeroAnim", "driveloopanim",
-                                               "actA",              "actB",          "actC"};
+    static const std::vector<std::string> t = {"BackWardAnim",
+                                               "leanrightAnim",
+                                               "leanleftAnim",
+                                               "OneLegControlAnim",
+                                               "startfromzeroAnim",
+                                               "driveloopanim",
+                                               "actA",
+                                               "actB",
+                                               "actC"};
     return t;
 }
 
@@ -122,10 +128,12 @@ RiderParts BuildRider(GameObject* parent, RiderPosture posture, std::shared_ptr<
     return r;
 }
 
-BikeWithRider BuildBikeWithRider(int bikeIndex, GameObject* parent, std::shared_ptr<kv::Material> riderMaterial) {
+BikeWithRider BuildBikeWithRider(int bikeIndex, GameObject* parent,
+                                 std::shared_ptr<kv::Material> riderMaterial) {
     BikeWithRider out;
     out.bike = BuildBikeModel(bikeIndex, parent);
-    out.rider = BuildRider(out.bike.seat, out.bike.posture, riderMaterial ? std::move(riderMaterial) : MakeRiderMaterial(bikeIndex));
+    out.rider = BuildRider(out.bike.seat, out.bike.posture,
+                           riderMaterial ? std::move(riderMaterial) : MakeRiderMaterial(bikeIndex));
     return out;
 }
 

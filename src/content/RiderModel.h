@@ -25,7 +25,8 @@ struct RiderParts {
 };
 
 // Builds a rider named "Rider" under parent. A null material makes one with suit 0.
-RiderParts BuildRider(kv::GameObject* parent, RiderPosture posture, std::shared_ptr<kv::Material> material = nullptr);
+RiderParts BuildRider(kv::GameObject* parent, RiderPosture posture,
+                      std::shared_ptr<kv::Material> material = nullptr);
 std::shared_ptr<kv::Material> MakeRiderMaterial(int suitIndex);
 // The pose set for a way of sitting; shared by every rider that sits so.
 std::shared_ptr<const kv::AnimatorController> RiderController(RiderPosture posture);
@@ -36,6 +37,7 @@ struct BikeWithRider {
     BikeParts bike;
     RiderParts rider;
 };
-BikeWithRider BuildBikeWithRider(int bikeIndex, kv::GameObject* parent, std::shared_ptr<kv::Material> riderMaterial = nullptr);
+BikeWithRider BuildBikeWithRider(int bikeIndex, kv::GameObject* parent,
+                                 std::shared_ptr<kv::Material> riderMaterial = nullptr);
 
 }  // namespace content

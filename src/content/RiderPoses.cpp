@@ -11,9 +11,22 @@ using kv::Vector3;
 
 namespace {
 
-enum Bone { kHips, kTorso, kHead, kArmL, kForearmL, kArmR, kForearmR, kLegL, kShinL, kLegR, kShinR, kBoneCount };
-const char* const kBoneNames[kBoneCount] = {"Hips", "Torso", "Head", "ArmL", "ForearmL", "ArmR",
-                                             "ForearmR", "LegL", "ShinL", "LegR", "ShinR"};
+enum Bone {
+    kHips,
+    kTorso,
+    kHead,
+    kArmL,
+    kForearmL,
+    kArmR,
+    kForearmR,
+    kLegL,
+    kShinL,
+    kLegR,
+    kShinR,
+    kBoneCount
+};
+const char* const kBoneNames[kBoneCount] = {"Hips",     "Torso", "Head",  "ArmL", "ForearmL", "ArmR",
+                                            "ForearmR", "LegL",  "ShinL", "LegR", "ShinR"};
 
 // Euler angles per bone (degrees) and the hip offset (m).
 struct Pose {
@@ -67,8 +80,10 @@ Pose Base(RiderPosture p) {
 
 void Key(AnimationClip& c, float t, const Pose& p) {
     for (int b = 0; b < kBoneCount; ++b) {
-        if (b == kHips) c.AddKey(kBoneNames[b], t, p.e[b], p.hips);
-        else c.AddRotationKey(kBoneNames[b], t, p.e[b]);
+        if (b == kHips)
+            c.AddKey(kBoneNames[b], t, p.e[b], p.hips);
+        else
+            c.AddRotationKey(kBoneNames[b], t, p.e[b]);
     }
 }
 
@@ -179,7 +194,7 @@ std::shared_ptr<kv::AnimatorController> MakeRiderController(RiderPosture posture
 
     Celebrations(*c, b);
     for (const char* s : {"BackWardAnim", "leanrightAnim", "leanleftAnim", "OneLegControlAnim",
-                                 "startfromzeroAnim", "driveloopanim", "actA", "actB", "actC"})
+                          "startfromzeroAnim", "driveloopanim", "actA", "actB", "actC"})
         c->AddTrigger(s, s);
     c->defaultState = "driveloopanim";
     return c;

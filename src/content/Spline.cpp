@@ -31,14 +31,17 @@ Vector3 Spline::Segment(int i, float u) const {
     };
     Vector3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
     float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
+    return (p1 * 2.0f + (p2 - p0) * u + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * u2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * u3) *
            0.5f;
 }
 
 Vector3 Spline::Point(float t) const {
     int segments = closed_ ? Count() : Count() - 1;
-    if (closed_) t = t - std::floor(t);
-    else t = std::clamp(t, 0.0f, 1.0f);
+    if (closed_)
+        t = t - std::floor(t);
+    else
+        t = std::clamp(t, 0.0f, 1.0f);
     float f = t * segments;
     int i = std::min(static_cast<int>(f), segments - 1);
     return Segment(i, f - i);
@@ -46,7 +49,8 @@ Vector3 Spline::Point(float t) const {
 
 Vector3 Spline::Tangent(float t) const {
     const float e = 0.5f / kTableSteps;
-    Vector3 d = Point(closed_ ? t + e : std::min(t + e, 1.0f)) - Point(closed_ ? t - e : std::max(t - e, 0.0f));
+    Vector3 d =
+        Point(closed_ ? t + e : std::min(t + e, 1.0f)) - Point(closed_ ? t - e : std::max(t - e, 0.0f));
     return d.normalized();
 }
 

@@ -8,8 +8,8 @@ namespace content {
 
 struct SplineFrame {
     kv::Vector3 position;
-    kv::Vector3 forward;  // unit tangent
-    kv::Vector3 right;    // unit, horizontal
+    kv::Vector3 forward;    // unit tangent
+    kv::Vector3 right;      // unit, horizontal
     float distance = 0.0f;  // m from the start
 };
 

@@ -18,7 +18,8 @@ namespace s = sdf;
 namespace {
 
 template <class Make>
-std::shared_ptr<kv::Texture2D> Cached(std::map<int, std::shared_ptr<kv::Texture2D>>& cache, int key, Make make) {
+std::shared_ptr<kv::Texture2D> Cached(std::map<int, std::shared_ptr<kv::Texture2D>>& cache, int key,
+                                      Make make) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto t = make();
@@ -26,7 +27,9 @@ std::shared_ptr<kv::Texture2D> Cached(std::map<int, std::shared_ptr<kv::Texture2
     return t;
 }
 
-int Wrap(int i, int n) { return n <= 0 ? 0 : ((i % n) + n) % n; }
+int Wrap(int i, int n) {
+    return n <= 0 ? 0 : ((i % n) + n) % n;
+}
 
 float Fbm(float x, float y, int octaves) {
     float sum = 0.0f, amp = 0.5f, norm = 0.0f;
@@ -41,11 +44,14 @@ float Fbm(float x, float y, int octaves) {
 // Tileable noise by blending four offset lookups across the tile (period in noise units).
 float TileNoise(float u, float v, float period, int octaves) {
     float a = Fbm(u * period, v * period, octaves), b = Fbm((u - 1) * period, v * period, octaves);
-    float c = Fbm(u * period, (v - 1) * period, octaves), d = Fbm((u - 1) * period, (v - 1) * period, octaves);
+    float c = Fbm(u * period, (v - 1) * period, octaves),
+          d = Fbm((u - 1) * period, (v - 1) * period, octaves);
     return (a * (1 - u) + b * u) * (1 - v) + (c * (1 - u) + d * u) * v;
 }
 
-Color Shade(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
+Color Shade(const Color& c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, c.a);
+}
 
 std::shared_ptr<kv::Texture2D> MakePaint(const Paint& p) {
     const int n = 128;
@@ -59,7 +65,8 @@ std::shared_ptr<kv::Texture2D> MakePaint(const Paint& p) {
     pt.Fill(s::Box({n * 0.5f, n * 0.56f}, {n * 0.6f, n * 0.07f}), p.stripe);
     pt.Fill(s::Box({n * 0.5f, n * 0.455f}, {n * 0.6f, n * 0.012f}), p.pin);
     // A slanted flash across the front of the flank.
-    pt.Fill(s::Polygon({{n * 0.70f, 0}, {n * 0.80f, 0}, {n * 0.98f, n * 0.42f}, {n * 0.88f, n * 0.42f}}), p.pin);
+    pt.Fill(s::Polygon({{n * 0.70f, 0}, {n * 0.80f, 0}, {n * 0.98f, n * 0.42f}, {n * 0.88f, n * 0.42f}}),
+            p.pin);
     return pt.ToTexture("paint " + p.name);
 }
 
@@ -77,8 +84,12 @@ std::shared_ptr<kv::Texture2D> MakeRim(const RimStyle& r) {
         }
     };
     switch (r.pattern) {
-        case kFiveSpoke: spokes(5, R * 0.09f, 0.0f); break;
-        case kTriSpoke: spokes(3, R * 0.14f, 0.0f); break;
+        case kFiveSpoke:
+            spokes(5, R * 0.09f, 0.0f);
+            break;
+        case kTriSpoke:
+            spokes(3, R * 0.14f, 0.0f);
+            break;
         case kYSplit:
             for (int i = 0; i < 5; ++i) {
                 float a = 72.0f * i * kv::Mathf::Deg2Rad;
@@ -86,16 +97,21 @@ std::shared_ptr<kv::Texture2D> MakeRim(const RimStyle& r) {
                 Vector2 mid = c + d * (R * 0.5f);
                 pt.Fill(s::Capsule(c + d * (R * 0.18f), mid, R * 0.07f), fin);
                 for (float side : {-0.22f, 0.22f})
-                    pt.Fill(s::Capsule(mid, c + Vector2(std::cos(a + side), std::sin(a + side)) * (R * 0.86f), R * 0.045f), fin);
+                    pt.Fill(s::Capsule(mid, c + Vector2(std::cos(a + side), std::sin(a + side)) * (R * 0.86f),
+                                       R * 0.045f),
+                            fin);
             }
             break;
-        case kTenSpoke: spokes(10, R * 0.045f, 0.0f); break;
+        case kTenSpoke:
+            spokes(10, R * 0.045f, 0.0f);
+            break;
         case kWire:
             for (int i = 0; i < 24; ++i) {
                 float a = 15.0f * i * kv::Mathf::Deg2Rad;
                 float b = a + (i % 2 ? 0.9f : -0.9f);
                 pt.Fill(s::Capsule(c + Vector2(std::cos(a), std::sin(a)) * (R * 0.16f),
-                                   c + Vector2(std::cos(b), std::sin(b)) * (R * 0.86f), 0.9f), fin);
+                                   c + Vector2(std::cos(b), std::sin(b)) * (R * 0.86f), 0.9f),
+                        fin);
             }
             break;
         case kDisc:
@@ -113,7 +129,9 @@ std::shared_ptr<kv::Texture2D> MakeRim(const RimStyle& r) {
             }
             break;
         case kBlade:
-        default: spokes(6, R * 0.07f, 0.55f); break;
+        default:
+            spokes(6, R * 0.07f, 0.55f);
+            break;
     }
     pt.Fill(s::Ring(c, R * 0.91f, R * 0.08f), fin);
     pt.Fill(s::Ring(c, R * 0.84f, R * 0.012f), dark);
@@ -175,7 +193,8 @@ std::shared_ptr<kv::Texture2D> MakeSurface(Surface surface) {
             pt.Map([&](Vector2 q, Color) {
                 bool red = q.y < n * 0.5f;
                 float edge = 0.85f + 0.15f * std::min(1.0f, std::min(q.x, n - q.x) / (n * 0.1f));
-                return red ? Color(0.86f * edge, 0.08f, 0.08f) : Color(0.95f * edge, 0.95f * edge, 0.95f * edge);
+                return red ? Color(0.86f * edge, 0.08f, 0.08f)
+                           : Color(0.95f * edge, 0.95f * edge, 0.95f * edge);
             });
             break;
         case Surface::Grass: {
@@ -183,7 +202,8 @@ std::shared_ptr<kv::Texture2D> MakeSurface(Surface surface) {
             pt.Map([&](Vector2 q, Color) {
                 float k = nz(q);
                 float stripe = (static_cast<int>(q.y / (n / 4)) % 2) ? 1.0f : 0.93f;  // mowing stripes
-                return Color((0.22f + 0.12f * k) * stripe, (0.44f + 0.16f * k) * stripe, (0.14f + 0.07f * k) * stripe);
+                return Color((0.22f + 0.12f * k) * stripe, (0.44f + 0.16f * k) * stripe,
+                             (0.14f + 0.07f * k) * stripe);
             });
             break;
         }
@@ -235,7 +255,8 @@ std::shared_ptr<kv::Texture2D> MakeSurface(Surface surface) {
                 for (int i = 0; i < 26; ++i) {
                     float x = (i + 0.5f + rnd.Range(-0.2f, 0.2f)) * n / 26.0f;
                     float y = (row + 0.35f) * n / 8.0f;
-                    Color shirt = kv::Color::HSVToRGB(rnd.Value(), rnd.Range(0.4f, 0.9f), rnd.Range(0.6f, 1.0f));
+                    Color shirt =
+                        kv::Color::HSVToRGB(rnd.Value(), rnd.Range(0.4f, 0.9f), rnd.Range(0.6f, 1.0f));
                     pt.Fill(s::Box({x, y}, {3.6f, 5.0f}, 2.0f), shirt);
                     pt.Fill(s::Circle({x, y + 8.0f}, 3.0f), Color(0.85f, 0.66f, 0.5f));
                 }
@@ -247,7 +268,9 @@ std::shared_ptr<kv::Texture2D> MakeSurface(Surface surface) {
                 for (int j = 0; j < 4; ++j) {
                     Vector2 c((i + 0.5f) * n / 4, (j + 0.5f) * n / 4);
                     pt.Fill(s::Ring(c, n / 8.0f - 4.0f, 5.0f), Color(0.12f, 0.12f, 0.13f));
-                    if (j == 3) pt.Fill(s::Ring(c, n / 8.0f - 4.0f, 5.0f), i % 2 ? Color(0.9f, 0.9f, 0.9f) : Color(0.85f, 0.1f, 0.1f));
+                    if (j == 3)
+                        pt.Fill(s::Ring(c, n / 8.0f - 4.0f, 5.0f),
+                                i % 2 ? Color(0.9f, 0.9f, 0.9f) : Color(0.85f, 0.1f, 0.1f));
                 }
             break;
         case Surface::Armco:
@@ -275,7 +298,8 @@ std::shared_ptr<kv::Texture2D> MakeSurface(Surface surface) {
 std::shared_ptr<kv::Texture2D> MakeFacade(int style, bool night) {
     const int n = 128;
     kv::RandomStream rnd(static_cast<uint64_t>(style * 31 + 7));
-    const Color walls[4] = {{0.55f, 0.65f, 0.75f}, {0.62f, 0.32f, 0.24f}, {0.78f, 0.76f, 0.70f}, {0.95f, 0.85f, 0.55f}};
+    const Color walls[4] = {
+        {0.55f, 0.65f, 0.75f}, {0.62f, 0.32f, 0.24f}, {0.78f, 0.76f, 0.70f}, {0.95f, 0.85f, 0.55f}};
     Color wall = walls[Wrap(style, 4)];
     if (night) wall = Shade(wall, 0.35f);
     Painter pt(n, n, wall);
@@ -288,7 +312,8 @@ std::shared_ptr<kv::Texture2D> MakeFacade(int style, bool night) {
             Color glass = style == 0 ? Color(0.35f, 0.55f, 0.78f) : Color(0.25f, 0.35f, 0.45f);
             if (night) {
                 bool lit = rnd.Value() < 0.55f;
-                glass = lit ? Color(1.0f, rnd.Range(0.75f, 0.9f), rnd.Range(0.45f, 0.6f)) : Color(0.05f, 0.07f, 0.12f);
+                glass = lit ? Color(1.0f, rnd.Range(0.75f, 0.9f), rnd.Range(0.45f, 0.6f))
+                            : Color(0.05f, 0.07f, 0.12f);
             }
             pt.Fill(s::Box(c, half, 1.5f), [&](Vector2 q) {
                 float g = (q.y - (c.y - half.y)) / (2 * half.y);
@@ -300,8 +325,16 @@ std::shared_ptr<kv::Texture2D> MakeFacade(int style, bool night) {
 
 std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
     const int w = 256, h = 64;
-    const Color bgs[5] = {{0.95f, 0.78f, 0.05f}, {0.05f, 0.30f, 0.85f}, {0.85f, 0.08f, 0.10f}, {0.08f, 0.08f, 0.1f}, {0.0f, 0.6f, 0.5f}};
-    const Color fgs[5] = {{0.08f, 0.08f, 0.1f}, {0.97f, 0.97f, 0.97f}, {0.97f, 0.97f, 0.97f}, {1.0f, 0.45f, 0.05f}, {0.97f, 0.97f, 0.97f}};
+    const Color bgs[5] = {{0.95f, 0.78f, 0.05f},
+                          {0.05f, 0.30f, 0.85f},
+                          {0.85f, 0.08f, 0.10f},
+                          {0.08f, 0.08f, 0.1f},
+                          {0.0f, 0.6f, 0.5f}};
+    const Color fgs[5] = {{0.08f, 0.08f, 0.1f},
+                          {0.97f, 0.97f, 0.97f},
+                          {0.97f, 0.97f, 0.97f},
+                          {1.0f, 0.45f, 0.05f},
+                          {0.97f, 0.97f, 0.97f}};
     int b = Wrap(brand, 5);
     Painter pt(w, h, bgs[b]);
     Color fg = fgs[b];
@@ -332,7 +365,9 @@ std::shared_ptr<kv::Texture2D> RimTexture(int rim) {
     return Cached(cache, i, [&] { return MakeRim(RimStyles()[static_cast<size_t>(i)]); });
 }
 
-int RiderSuitCount() { return 18; }
+int RiderSuitCount() {
+    return 18;
+}
 
 std::shared_ptr<kv::Texture2D> RiderSuitTexture(int bikeIndex) {
     static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
@@ -345,7 +380,9 @@ std::shared_ptr<kv::Texture2D> SurfaceTexture(Surface surface) {
     return Cached(cache, static_cast<int>(surface), [&] { return MakeSurface(surface); });
 }
 
-int FacadeStyleCount() { return 4; }
+int FacadeStyleCount() {
+    return 4;
+}
 
 std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night) {
     static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
@@ -353,7 +390,9 @@ std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night) {
     return Cached(cache, key, [&] { return MakeFacade(Wrap(style, FacadeStyleCount()), night); });
 }
 
-int BillboardCount() { return 5; }
+int BillboardCount() {
+    return 5;
+}
 
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand) {
     static std::map<int, std::shared_ptr<kv::Texture2D>> cache;

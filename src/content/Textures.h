@@ -14,7 +14,20 @@ std::shared_ptr<kv::Texture2D> RimTexture(int rim);
 std::shared_ptr<kv::Texture2D> RiderSuitTexture(int bikeIndex);
 int RiderSuitCount();
 
-enum class Surface { Asphalt, Kerb, Grass, Sand, Concrete, Dirt, Checker, Crowd, TyreWall, Armco, Water, Gravel };
+enum class Surface {
+    Asphalt,
+    Kerb,
+    Grass,
+    Sand,
+    Concrete,
+    Dirt,
+    Checker,
+    Crowd,
+    TyreWall,
+    Armco,
+    Water,
+    Gravel
+};
 std::shared_ptr<kv::Texture2D> SurfaceTexture(Surface surface);
 // Building fronts: 0 glass tower, 1 brick, 2 concrete block, 3 beach hut; night lights the windows.
 std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night);

@@ -36,14 +36,16 @@ std::shared_ptr<Material> Cached(const char* key, const std::function<std::share
     return cache[key] = make();
 }
 
-GameObject* Object(const char* name, GameObject* parent, const Vector3& pos = Vector3::zero, float yaw = 0.0f) {
+GameObject* Object(const char* name, GameObject* parent, const Vector3& pos = Vector3::zero,
+                   float yaw = 0.0f) {
     GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
     go->transform()->SetLocalPosition(pos);
     go->transform()->SetLocalRotation(Quaternion::Euler(0, yaw, 0));
     return go;
 }
 
-GameObject* WithMesh(GameObject* go, std::shared_ptr<kv::Mesh> mesh, std::vector<std::shared_ptr<Material>> mats) {
+GameObject* WithMesh(GameObject* go, std::shared_ptr<kv::Mesh> mesh,
+                     std::vector<std::shared_ptr<Material>> mats) {
     auto* r = go->AddComponent<kv::MeshRenderer>();
     r->SetSharedMesh(std::move(mesh));
     r->SetSharedMaterials(std::move(mats));
@@ -57,9 +59,15 @@ std::shared_ptr<Material> Leaf() {
         return m;
     });
 }
-std::shared_ptr<Material> Bark() { return Cached("bark", [] { return Lit("bark", Color::white, 0.05f); }); }
-std::shared_ptr<Material> Props() { return Cached("props", [] { return Lit("props", Color::white, 0.35f); }); }
-std::shared_ptr<Material> Steel() { return Cached("steel", [] { return Lit("steel", Color(0.62f, 0.65f, 0.7f), 0.7f); }); }
+std::shared_ptr<Material> Bark() {
+    return Cached("bark", [] { return Lit("bark", Color::white, 0.05f); });
+}
+std::shared_ptr<Material> Props() {
+    return Cached("props", [] { return Lit("props", Color::white, 0.35f); });
+}
+std::shared_ptr<Material> Steel() {
+    return Cached("steel", [] { return Lit("steel", Color(0.62f, 0.65f, 0.7f), 0.7f); });
+}
 std::shared_ptr<Material> LampGlow() {
     return Cached("lamp", [] {
         auto m = std::make_shared<Material>(kv::Shader::Unlit());
@@ -86,7 +94,8 @@ GameObject* BuildRoad(const Spline& spline, const RoadOptions& o, GameObject* pa
     float hw = o.width * 0.5f, kerb = o.kerbs ? o.kerbWidth : 0.0f;
     auto line = [&](float offset, float lift) {
         std::vector<Vector3> pts;
-        for (const SplineFrame& f : frames) pts.push_back(f.position + f.right * offset + Vector3(0, lift, 0));
+        for (const SplineFrame& f : frames)
+            pts.push_back(f.position + f.right * offset + Vector3(0, lift, 0));
         return pts;
     };
     MeshBuilder b(3);
@@ -101,18 +110,21 @@ GameObject* BuildRoad(const Spline& spline, const RoadOptions& o, GameObject* pa
     if (o.runoff > 0.0f) {
         b.SetSubmesh(2);
         float tile = 1.0f / 8.0f;
-        b.AddStrip(line(-hw - kerb - o.runoff, -0.02f), line(-hw - kerb, -0.005f), tile, 0.0f, o.runoff * tile);
+        b.AddStrip(line(-hw - kerb - o.runoff, -0.02f), line(-hw - kerb, -0.005f), tile, 0.0f,
+                   o.runoff * tile);
         b.AddStrip(line(hw + kerb, -0.005f), line(hw + kerb + o.runoff, -0.02f), tile, 0.0f, o.runoff * tile);
     }
     GameObject* road = Object("Road", parent);
     auto* r = WithMesh(road, b.Build("road"),
-                       {SurfaceMaterial(Surface::Asphalt), SurfaceMaterial(Surface::Kerb), SurfaceMaterial(o.runoffSurface)})
+                       {SurfaceMaterial(Surface::Asphalt), SurfaceMaterial(Surface::Kerb),
+                        SurfaceMaterial(o.runoffSurface)})
                   ->GetComponent<kv::MeshRenderer>();
     r->castShadows = false;
     return road;
 }
 
-GameObject* BuildBarrier(const Spline& spline, float offset, float height, BarrierStyle style, GameObject* parent) {
+GameObject* BuildBarrier(const Spline& spline, float offset, float height, BarrierStyle style,
+                         GameObject* parent) {
     std::vector<SplineFrame> frames = spline.Sample(2.0f);
     std::vector<Vector3> lo, hi, backLo, backHi;
     float thick = style == BarrierStyle::Concrete ? 0.5f : 0.25f;
@@ -128,8 +140,10 @@ GameObject* BuildBarrier(const Spline& spline, float offset, float height, Barri
     float vPerUnit = style == BarrierStyle::TyreWall ? 1.0f / height : 0.25f;
     b.SetSubmesh(0);
     // Face towards the road: on the right the strip runs bottom to top, on the left top to bottom.
-    if (side > 0) b.AddStrip(lo, hi, vPerUnit);
-    else b.AddStrip(hi, lo, vPerUnit, 1.0f, 0.0f);
+    if (side > 0)
+        b.AddStrip(lo, hi, vPerUnit);
+    else
+        b.AddStrip(hi, lo, vPerUnit, 1.0f, 0.0f);
     b.SetSubmesh(1);
     if (side > 0) {
         b.AddStrip(hi, backHi, 0.5f);
@@ -138,9 +152,9 @@ GameObject* BuildBarrier(const Spline& spline, float offset, float height, Barri
         b.AddStrip(backHi, hi, 0.5f);
         b.AddStrip(backLo, backHi, 0.25f);
     }
-    Surface face = style == BarrierStyle::Armco ? Surface::Armco
-                 : style == BarrierStyle::TyreWall ? Surface::TyreWall
-                                                   : Surface::Concrete;
+    Surface face = style == BarrierStyle::Armco      ? Surface::Armco
+                   : style == BarrierStyle::TyreWall ? Surface::TyreWall
+                                                     : Surface::Concrete;
     GameObject* go = Object("Barrier", parent);
     WithMesh(go, b.Build("barrier"), {SurfaceMaterial(face), SurfaceMaterial(Surface::Concrete)});
     return go;
@@ -152,8 +166,8 @@ GameObject* BuildStartLine(const Spline& spline, float distance, float roadWidth
     root->transform()->SetRotation(Quaternion::LookRotation(f.forward));
     MeshBuilder line;
     float hw = roadWidth * 0.5f;
-    line.AddQuad({-hw, 0.01f, -1.0f}, {-hw, 0.01f, 1.0f}, {hw, 0.01f, 1.0f}, {hw, 0.01f, -1.0f}, {0, 0}, {0, 0.25f},
-                 {roadWidth / 8.0f, 0.25f}, {roadWidth / 8.0f, 0});
+    line.AddQuad({-hw, 0.01f, -1.0f}, {-hw, 0.01f, 1.0f}, {hw, 0.01f, 1.0f}, {hw, 0.01f, -1.0f}, {0, 0},
+                 {0, 0.25f}, {roadWidth / 8.0f, 0.25f}, {roadWidth / 8.0f, 0});
     auto* r = WithMesh(Object("Line", root), line.Build("start line"), {SurfaceMaterial(Surface::Checker)})
                   ->GetComponent<kv::MeshRenderer>();
     r->castShadows = false;
@@ -163,10 +177,10 @@ GameObject* BuildStartLine(const Spline& spline, float distance, float roadWidth
     for (float s : {-1.0f, 1.0f}) g.AddBox({s * (hw + 1.5f), 3.5f, 0}, {0.8f, 7.0f, 0.8f});
     g.AddBox({0, 7.2f, 0}, {roadWidth + 4.0f, 0.8f, 1.0f});
     g.SetSubmesh(1);
-    g.AddQuad({-hw, 5.6f, -0.52f}, {-hw, 6.8f, -0.52f}, {hw, 6.8f, -0.52f}, {hw, 5.6f, -0.52f}, {0, 0}, {0, 0.15f},
-              {roadWidth / 8.0f, 0.15f}, {roadWidth / 8.0f, 0});
-    g.AddQuad({hw, 5.6f, 0.52f}, {hw, 6.8f, 0.52f}, {-hw, 6.8f, 0.52f}, {-hw, 5.6f, 0.52f}, {0, 0}, {0, 0.15f},
-              {roadWidth / 8.0f, 0.15f}, {roadWidth / 8.0f, 0});
+    g.AddQuad({-hw, 5.6f, -0.52f}, {-hw, 6.8f, -0.52f}, {hw, 6.8f, -0.52f}, {hw, 5.6f, -0.52f}, {0, 0},
+              {0, 0.15f}, {roadWidth / 8.0f, 0.15f}, {roadWidth / 8.0f, 0});
+    g.AddQuad({hw, 5.6f, 0.52f}, {hw, 6.8f, 0.52f}, {-hw, 6.8f, 0.52f}, {-hw, 5.6f, 0.52f}, {0, 0},
+              {0, 0.15f}, {roadWidth / 8.0f, 0.15f}, {roadWidth / 8.0f, 0});
     auto gantryPaint = Cached("gantry", [] { return Lit("gantry", Color(0.95f, 0.25f, 0.1f), 0.4f); });
     WithMesh(Object("Gantry", root), g.Build("gantry"), {gantryPaint, SurfaceMaterial(Surface::Checker)});
     return root;
@@ -194,14 +208,16 @@ GameObject* BuildGrandstand(const Vector3& position, float yaw, float length, Ga
         b.AddCylinder({x, 0, rows * depth + 0.3f}, 0.15f, top, 6);
     auto roof = Cached("stand roof", [] { return Lit("stand roof", Color(0.1f, 0.45f, 0.95f), 0.5f); });
     GameObject* go = Object("Grandstand", parent, position, yaw);
-    WithMesh(go, b.Build("grandstand"), {SurfaceMaterial(Surface::Concrete),
-                                          Cached("crowd", [] {
-                                              auto m = Lit("crowd", Color::white, 0.05f);
-                                              m->SetMainTexture(SurfaceTexture(Surface::Crowd));
-                                              m->doubleSided = true;
-                                              return m;
-                                          }),
-                                          roof, Steel()});
+    WithMesh(go, b.Build("grandstand"),
+             {SurfaceMaterial(Surface::Concrete),
+              Cached("crowd",
+                     [] {
+                         auto m = Lit("crowd", Color::white, 0.05f);
+                         m->SetMainTexture(SurfaceTexture(Surface::Crowd));
+                         m->doubleSided = true;
+                         return m;
+                     }),
+              roof, Steel()});
     return go;
 }
 
@@ -246,7 +262,8 @@ GameObject* BuildPalmTree(const Vector3& position, float height, int seed, GameO
     }
     b.SetSubmesh(0);
     b.SetColor(Color(0.35f, 0.25f, 0.12f));
-    for (int i = 0; i < 3; ++i) b.AddSphere(p + Quaternion::Euler(0, i * 120.0f, 0) * Vector3(0.2f, -0.25f, 0), 0.14f, 6, 4);
+    for (int i = 0; i < 3; ++i)
+        b.AddSphere(p + Quaternion::Euler(0, i * 120.0f, 0) * Vector3(0.2f, -0.25f, 0), 0.14f, 6, 4);
     GameObject* go = Object("PalmTree", parent, position);
     WithMesh(go, b.Build("palm"), {Bark(), Leaf()});
     return go;
@@ -265,11 +282,13 @@ GameObject* BuildRoundTree(const Vector3& position, float height, int seed, Game
         b.AddSphere(c, height * (0.32f - 0.06f * i), 8, 5);
     }
     GameObject* go = Object("Tree", parent, position, rnd.Range(0.0f, 360.0f));
-    WithMesh(go, b.Build("tree"), {Bark(), Cached("canopy", [] { return Lit("canopy", Color::white, 0.08f); })});
+    WithMesh(go, b.Build("tree"),
+             {Bark(), Cached("canopy", [] { return Lit("canopy", Color::white, 0.08f); })});
     return go;
 }
 
-GameObject* BuildBuilding(const Vector3& position, const Vector3& size, int style, bool night, GameObject* parent) {
+GameObject* BuildBuilding(const Vector3& position, const Vector3& size, int style, bool night,
+                          GameObject* parent) {
     MeshBuilder b(2);
     b.SetSubmesh(0);
     b.SetUvScale(8.0f);
@@ -285,7 +304,9 @@ GameObject* BuildBuilding(const Vector3& position, const Vector3& size, int styl
         m->SetFloat("_Glossiness", 0.3f);
         return m;
     });
-    auto roof = Cached(night ? "roof n" : "roof d", [&] { return Lit("roof", night ? Color(0.12f, 0.12f, 0.16f) : Color(0.5f, 0.5f, 0.52f)); });
+    auto roof = Cached(night ? "roof n" : "roof d", [&] {
+        return Lit("roof", night ? Color(0.12f, 0.12f, 0.16f) : Color(0.5f, 0.5f, 0.52f));
+    });
     GameObject* go = Object("Building", parent, position);
     WithMesh(go, b.Build("building"), {facade, roof});
     return go;

@@ -8,13 +8,13 @@
 namespace content::sprites {
 
 // 9-slice shapes.
-inline constexpr const char* kButton = "button";            // rounded, shaded, with a bottom lip
-inline constexpr const char* kButtonFlat = "button_flat";   // rounded, plain
-inline constexpr const char* kPanel = "panel";              // rounded panel
+inline constexpr const char* kButton = "button";               // rounded, shaded, with a bottom lip
+inline constexpr const char* kButtonFlat = "button_flat";      // rounded, plain
+inline constexpr const char* kPanel = "panel";                 // rounded panel
 inline constexpr const char* kPanelOutline = "panel_outline";  // outline only (selection frames)
-inline constexpr const char* kPill = "pill";                // capsule
-inline constexpr const char* kBar = "bar";                  // thin capsule for gauges
-inline constexpr const char* kShadow = "shadow";            // soft shadow to put under panels
+inline constexpr const char* kPill = "pill";                   // capsule
+inline constexpr const char* kBar = "bar";                     // thin capsule for gauges
+inline constexpr const char* kShadow = "shadow";               // soft shadow to put under panels
 inline constexpr const char* kDropdownList = "dropdown_list";
 // Plain shapes.
 inline constexpr const char* kCircle = "circle";
@@ -55,6 +55,14 @@ inline constexpr const char* kMedalGold = "medal_gold";
 inline constexpr const char* kMedalSilver = "medal_silver";
 inline constexpr const char* kMedalBronze = "medal_bronze";
 inline constexpr const char* kLockBadge = "lock_badge";
+// Aliases the scene builders use, theme pictures and the menu backdrop.
+inline constexpr const char* kPanelRounded = "panel_rounded";
+inline constexpr const char* kButtonRounded = "button_rounded";
+inline constexpr const char* kBarRounded = "bar_rounded";
+inline constexpr const char* kLevelStadium = "level_stadium";
+inline constexpr const char* kLevelBeach = "level_beach";
+inline constexpr const char* kLevelCity = "level_city";
+inline constexpr const char* kBackdrop = "backdrop_gradient";
 
 }  // namespace content::sprites
 

@@ -28,7 +28,7 @@ using ui::Place;
 
 namespace {
 
-constexpr float kRoadWidth = 24.0f;     // metres
+constexpr float kRoadWidth = 24.0f;      // metres
 constexpr float kStraightEnd = 3300.0f;  // z of the bend's start, metres from the spawn
 constexpr float kBendRadius = 120.0f;    // metres, to the road's centre line
 constexpr float kBankDegrees = 15.0f;
@@ -114,7 +114,8 @@ GameObject* Slab(const std::string& name, Vector3 center, Vector3 size, const Co
 }
 
 // One static object carrying the same triangles for collision and drawing (clockwise seen from above).
-GameObject* Surface(const std::string& name, std::vector<Vector3> v, std::vector<int> idx, const Color& color) {
+GameObject* Surface(const std::string& name, std::vector<Vector3> v, std::vector<int> idx,
+                    const Color& color) {
     MeshBuilder mb;
     mb.SetColor(Color::white);
     for (size_t i = 0; i + 2 < idx.size(); i += 3) mb.AddTriangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
@@ -161,9 +162,12 @@ void BankedBend() {
 void Ramp() {
     const float x = -60.0f, z0 = 40.0f, length = 20.0f, halfWidth = 4.0f;
     const float top = length * std::tan(12.0f * Mathf::Deg2Rad);
-    std::vector<Vector3> v = {{x - halfWidth, 0, z0},          {x + halfWidth, 0, z0},
-                              {x - halfWidth, top, z0 + length}, {x + halfWidth, top, z0 + length},
-                              {x - halfWidth, 0, z0 + length},  {x + halfWidth, 0, z0 + length}};
+    std::vector<Vector3> v = {{x - halfWidth, 0, z0},
+                              {x + halfWidth, 0, z0},
+                              {x - halfWidth, top, z0 + length},
+                              {x + halfWidth, top, z0 + length},
+                              {x - halfWidth, 0, z0 + length},
+                              {x + halfWidth, 0, z0 + length}};
     // Slope, back face and the two sides.
     std::vector<int> idx = {0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3, 0, 4, 2, 1, 3, 5};
     Surface("Ramp", std::move(v), std::move(idx), Color(0.85f, 0.55f, 0.15f));
@@ -184,7 +188,8 @@ void Markings() {
 void Ground() {
     Slab("FlatArea", {0.0f, -0.5f, 0.0f}, {300.0f, 1.0f, 300.0f}, Color(0.30f, 0.42f, 0.30f));
     float length = kStraightEnd - 150.0f;
-    Slab("Straight", {0.0f, -0.5f, 150.0f + length * 0.5f}, {kRoadWidth, 1.0f, length}, Color(0.22f, 0.23f, 0.26f));
+    Slab("Straight", {0.0f, -0.5f, 150.0f + length * 0.5f}, {kRoadWidth, 1.0f, length},
+         Color(0.22f, 0.23f, 0.26f));
     BankedBend();
     Slab("ReturnStraight", {2.0f * kBendRadius, -0.5f, kStraightEnd - kReturnLength * 0.5f},
          {kRoadWidth, 1.0f, kReturnLength}, Color(0.22f, 0.23f, 0.26f));
@@ -203,9 +208,9 @@ void Look(Transform* node, const std::string& name, MeshBuilder& mb, const Color
 void BikeLooks(Motorbike_Controller* bike, const MotorbikeTuning& t) {
     MeshBuilder body;
     body.SetColor(Color::white);
-    body.AddBox({0.0f, 0.62f, 0.05f}, {0.32f, 0.32f, 1.25f});   // frame and tank
-    body.AddBox({0.0f, 0.78f, -0.45f}, {0.28f, 0.1f, 0.55f});   // seat
-    body.AddBox({0.0f, 1.05f, -0.2f}, {0.36f, 0.5f, 0.28f});    // rider
+    body.AddBox({0.0f, 0.62f, 0.05f}, {0.32f, 0.32f, 1.25f});  // frame and tank
+    body.AddBox({0.0f, 0.78f, -0.45f}, {0.28f, 0.1f, 0.55f});  // seat
+    body.AddBox({0.0f, 1.05f, -0.2f}, {0.36f, 0.5f, 0.28f});   // rider
     body.AddSphere({0.0f, 1.45f, -0.05f}, 0.15f, 10, 6);       // helmet
     Look(bike->chassis, "BikeBody", body, Color(0.9f, 0.25f, 0.1f));
     for (Transform* wheel : {bike->frontWheelTransform.get(), bike->rearWheelTransform.get()}) {
@@ -262,7 +267,8 @@ void BuildBikeLab(Scene&) {
     Text* stats = ui::Label(canvas, "bikeLabStats", "", Place::Anchored({0.0f, 1.0f}, 40, -30, 1100, 90), 54,
                             ui::theme::kText, true, TextAnchor::MiddleLeft);
     ui::Label(canvas, "bikeLabHelp", "Arrows / WASD ride   Left Shift nitro   R back to the start",
-              Place::Anchored({0.0f, 0.0f}, 40, 30, 1400, 60), 32, ui::theme::kMuted, false, TextAnchor::MiddleLeft);
+              Place::Anchored({0.0f, 0.0f}, 40, 30, 1400, 60), 32, ui::theme::kMuted, false,
+              TextAnchor::MiddleLeft);
     auto* readout = canvas->AddComponent<LabReadout>();
     readout->bike = bike;
     readout->label = stats;

@@ -2,19 +2,31 @@
 
 #include <memory>
 
+#include "content/UiSprites.h"
 #include "flow/SceneNames.h"
+#include "menu/MenuCatalogues.h"
+#include "platform/app/LinkOpener.h"
 #include "platform/core/Assets.h"
 #include "platform/core/World.h"
+#include "platform/app/StateJson.h"
+#include "scenes/BikeLab.h"
 #include "scenes/DumyGame.h"
+#include "vehicle/Motorbike_Controller.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/MenuScene.h"
 
 bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* error) {
     if (!options.assetsDir.empty()) kv::Assets::SetDirectory(options.assetsDir);
     auto flow = std::make_shared<FlowData>();
     if (!LoadFlowData(*flow, error)) return false;
+    auto menu = std::make_shared<MenuCatalogues>();
+    if (!LoadMenuCatalogues(*menu, error)) return false;
+    content::RegisterUiSprites();
+    // A headless run never hands an address to the system.
+    if (options.headless) kv::LinkOpener::LogOnly();
 
     world.RegisterScene(SceneNames::kBoot, 0, [flow](kv::Scene& s) { BuildBootScene(s, *flow); });
-    world.RegisterScene(SceneNames::kMenu, 1, [](kv::Scene& s) { BuildStandInMenu(s); });
+    world.RegisterScene(SceneNames::kMenu, 1, [menu](kv::Scene& s) { BuildMenuScene(s, *menu); });
     world.RegisterScene(SceneNames::kLoading, 2, [flow](kv::Scene& s) { BuildLoadingScene(s, *flow); });
     world.RegisterScene(SceneNames::kStadium, 3, [](kv::Scene& s) { BuildStandInScene(s, "STADIUM RACE"); });
     world.RegisterScene(SceneNames::kBeach, 4, [](kv::Scene& s) { BuildStandInScene(s, "BEACH RACE"); });
@@ -22,5 +34,21 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     world.RegisterScene(SceneNames::kFreeRide, 6, [](kv::Scene& s) { BuildStandInScene(s, "FREE RIDE"); });
     world.RegisterScene(SceneNames::kMultiplayer, 7, [](kv::Scene& s) { BuildMultiplayerScene(s); });
     world.RegisterScene(SceneNames::kDumyGame, 20, [](kv::Scene& s) { BuildDumyGame(s); });
+    world.RegisterScene(SceneNames::kBikeLab, 21, [](kv::Scene& s) { BuildBikeLab(s); });
+
+    // Every bike of the scene in the --state-json snapshot.
+    kv::AddStateSection("motorbikes", [](kv::World&) {
+        nlohmann::json bikes = nlohmann::json::array();
+        for (Motorbike_Controller* b : kv::FindObjectsOfType<Motorbike_Controller>()) {
+            kv::Vector3 p = b->transform()->position();
+            bikes.push_back({{"name", b->name()},
+                             {"currentSpeed", b->currentSpeed},
+                             {"topSpeed", b->topSpeed},
+                             {"currentGear", b->currentGear},
+                             {"nitroCapacity", b->nitroCapacity},
+                             {"position", {p.x, p.y, p.z}}});
+        }
+        return bikes;
+    });
     return true;
 }

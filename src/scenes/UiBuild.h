@@ -3,13 +3,19 @@
 // and the state snapshot can find it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"  // Toggle.h needs it complete
 
 namespace ui {
 
@@ -47,5 +53,19 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
                 kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
 kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
                    std::function<void()> onClick, const kv::Color& color = theme::kAccent, int fontSize = 40);
+
+// An image filled from the left by its fill amount (a gauge), over a dimmer track of the same size.
+kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
+                     const kv::Color& track);
+// A horizontal slider: track, fill and round handle, with the range given.
+kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Place& place, float min, float max,
+                   const kv::Color& color);
+// A box with a check mark and a caption to its right.
+kv::Toggle* Toggle(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
+                   const kv::Color& color);
+kv::Dropdown* Dropdown(kv::GameObject* parent, const std::string& name, const Place& place,
+                       const std::vector<std::string>& options, int fontSize = 36);
+kv::InputField* InputField(kv::GameObject* parent, const std::string& name, const Place& place,
+                           const std::string& placeholder, int fontSize = 36);
 
 }  // namespace ui

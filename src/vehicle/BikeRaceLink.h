@@ -16,9 +16,10 @@ struct BikeRaceLink {
     static std::function<bool()> racing;              // the race state is Racing
     static std::function<bool()> replayPlaying;       // the replay recorder is playing back
     static std::function<bool(const kv::GameObject& bike)> ghostReplaying;  // a ghost copy playing back
-    static std::function<bool(const kv::GameObject& root)> isRacer;         // the object carries a racer record
+    static std::function<bool(const kv::GameObject& root)> isRacer;  // the object carries a racer record
     // The sound manager's one-shot at a point; empty while no sound manager is live.
-    static std::function<void(const kv::AudioClipPtr& clip, const kv::Vector3& point, float volume, float pitch)>
+    static std::function<void(const kv::AudioClipPtr& clip, const kv::Vector3& point, float volume,
+                              float pitch)>
         playSoundAt;
     // The race HUD's camera effects for the player's bike.
     static std::function<void(float amount)> setMotionBlur;

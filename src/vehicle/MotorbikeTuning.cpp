@@ -13,7 +13,8 @@ namespace {
 using nlohmann::json;
 
 // Reads a positive finite number; anything else is logged and leaves the value.
-void ReadNumber(const json& j, const char* key, float& out, const std::string& where, bool allowZero = false) {
+void ReadNumber(const json& j, const char* key, float& out, const std::string& where,
+                bool allowZero = false) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0 ||
@@ -27,7 +28,8 @@ void ReadNumber(const json& j, const char* key, float& out, const std::string& w
 void ReadVector(const json& j, const char* key, kv::Vector3& out, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number()) {
         kv::Log::Warning(where + ": \"" + key + "\" is not three numbers; keeping the default");
         return;
     }
@@ -51,7 +53,9 @@ void ReadCurve(const json& j, const char* key, kv::WheelFrictionCurve& out, cons
 
 }  // namespace
 
-std::filesystem::path MotorbikeTuning::DefaultPath() { return kv::Assets::Path("bikes_physics.json"); }
+std::filesystem::path MotorbikeTuning::DefaultPath() {
+    return kv::Assets::Path("bikes_physics.json");
+}
 
 MotorbikeTuning MotorbikeTuning::Load(const std::filesystem::path& path) {
     MotorbikeTuning t;

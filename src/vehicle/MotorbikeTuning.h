@@ -9,18 +9,18 @@
 #include "platform/physics/WheelTypes.h"
 
 struct MotorbikeTuning {
-    float mass = 800.0f;                        // kg, bike and rider: the riding forces are sized for it
+    float mass = 800.0f;                            // kg, bike and rider: the riding forces are sized for it
     kv::Vector3 centerOfMass{0.0f, 0.45f, -0.05f};  // metres from the ground point between the wheels
-    float wheelRadius = 0.31f;                   // metres
-    float wheelBase = 1.42f;                     // metres between the axles
-    float suspensionDistance = 0.2f;             // metres of travel
-    float suspensionTarget = 0.5f;               // rest point, 0 extended .. 1 compressed
+    float wheelRadius = 0.31f;                      // metres
+    float wheelBase = 1.42f;                        // metres between the axles
+    float suspensionDistance = 0.2f;                // metres of travel
+    float suspensionTarget = 0.5f;                  // rest point, 0 extended .. 1 compressed
     kv::WheelFrictionCurve forwardFriction{0.2f, 1.0f, 0.8f, 0.6f, 1.0f};
     kv::WheelFrictionCurve sidewaysFriction{0.25f, 1.0f, 0.6f, 0.75f, 1.0f};
-    kv::Vector3 hullSize{0.44f, 0.62f, 2.0f};    // metres: the collision box of bike and rider
-    float hullBottom = 0.34f;                    // metres above the ground at rest
-    float slipstreamRayHeight = 0.7f;            // metres
-    float topSpeed = 150.0f;                     // in the controller's unit
+    kv::Vector3 hullSize{0.44f, 0.62f, 2.0f};  // metres: the collision box of bike and rider
+    float hullBottom = 0.34f;                  // metres above the ground at rest
+    float slipstreamRayHeight = 0.7f;          // metres
+    float topSpeed = 150.0f;                   // in the controller's unit
 
     // Height of the wheel mounts above the ground point, from the radius, travel and rest point.
     float MountHeight() const { return wheelRadius + suspensionDistance * (1.0f - suspensionTarget); }

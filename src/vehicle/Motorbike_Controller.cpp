@@ -65,7 +65,8 @@ void Motorbike_Controller::SetupGears() {
 }
 
 void Motorbike_Controller::SetupAudio() {
-    for (auto [source, clip] : {std::pair{engineAudioSource, engineSound}, std::pair{nitroAudioSource, nitroSound}}) {
+    for (auto [source, clip] :
+         {std::pair{engineAudioSource, engineSound}, std::pair{nitroAudioSource, nitroSound}}) {
         if (!source) continue;
         source->clip = clip;
         source->loop = true;
@@ -110,7 +111,8 @@ void Motorbike_Controller::ShiftGears() {
     int top = std::max(1, static_cast<int>(gearSpeeds.size()) - 1);
     currentGear = std::clamp(currentGear, 1, top);
     bool rolling = rearWheelCollider && rearWheelCollider->rpm() > 0.0f;
-    if (currentGear < top && currentSpeed >= gearSpeeds[static_cast<size_t>(currentGear)] && rolling) ++currentGear;
+    if (currentGear < top && currentSpeed >= gearSpeeds[static_cast<size_t>(currentGear)] && rolling)
+        ++currentGear;
     if (currentGear > 1 && currentSpeed < gearSpeeds[static_cast<size_t>(currentGear - 1)]) --currentGear;
     EngineSound();
 }
@@ -135,7 +137,8 @@ void Motorbike_Controller::WheelSpin() {
             if (i < wheelsComponent.size() && wheelsComponent[i]) wheelsComponent[i]->EndSkidTrail();
             continue;
         }
-        bool skid = std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
+        bool skid =
+            std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
         if (i < wheelsComponent.size() && wheelsComponent[i]) {
             if (skid)
                 wheelsComponent[i]->EmitTyreSmoke(hit);
@@ -159,7 +162,8 @@ void Motorbike_Controller::WheelAllignment() {
         frontWheelTransform->SetLocalEulerAngles(Vector3(e.x, steer - e.z, e.z));
     }
     if (handlebars)
-        handlebars->SetRotation(frontWheelCollider->transform()->rotation() * Quaternion::Euler(0.0f, steer, 0.0f));
+        handlebars->SetRotation(frontWheelCollider->transform()->rotation() *
+                                Quaternion::Euler(0.0f, steer, 0.0f));
 }
 
 float Motorbike_Controller::CalculateSpeed() {
@@ -174,7 +178,8 @@ void Motorbike_Controller::OnCollisionEnter(const Collision& collision) {
     float volume = Mathf::Clamp01((currentSpeed - 5.0f) / 95.0f);
     for (const ContactPoint& contact : collision.contacts) {
         if (!BikeRaceLink::SoundManagerLive() || crashSounds.empty()) continue;
-        const AudioClipPtr& clip = crashSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(crashSounds.size())))];
+        const AudioClipPtr& clip =
+            crashSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(crashSounds.size())))];
         BikeRaceLink::playSoundAt(clip, contact.point, volume, 1.0f);
     }
 }

@@ -44,10 +44,10 @@ public:
     float engineTorque = 1000.0f;    // N·m on the rear wheel at full throttle
     float brakeTorque = 1000.0f;     // N·m on the rear wheel at full brake
     float maxSteerAngle = 30.0f;     // degrees
-    float topSpeed = 150.0f;         // raised while nitro burns
+    float topSpeed = 150.0f;         // bike's unit; raised while nitro burns
     float boost = 2000.0f;           // N forwards below the limit with the throttle open
     float brakeForce = 8000.0f;      // N backwards while braking
-    float currentSpeed = 0.0f;       // whole number
+    float currentSpeed = 0.0f;       // bike's unit, a whole number
     float currentSteerAngle = 0.0f;  // degrees available at the current speed
 
     kv::Ref<RiderAnimator> MyANim;
@@ -56,14 +56,14 @@ public:
     std::vector<float> gearSpeeds;  // speed at which each gear starts
 
     kv::Ref<kv::Rigidbody> rigid;
-    kv::Vector3 centerOfMass;      // local, metres before scaling
-    float downforce = 100.0f;      // N per m/s
-    float leanAmount = 60.0f;      // degrees of lean per rad/s of yaw
-    float maxLeanAngle = 40.0f;    // degrees; follows the speed on the player's bike
-    float leanDamping = 2.5f;      // 1/s
-    float steerHelper = 0.5f;      // share of each heading change the velocity follows
-    float traction = 0.5f;         // rear sideways stiffness − 1
-    float lean = 0.0f;             // degrees
+    kv::Vector3 centerOfMass;    // local, metres before scaling
+    float downforce = 100.0f;    // N per m/s
+    float leanAmount = 60.0f;    // degrees of lean per rad/s of yaw
+    float maxLeanAngle = 40.0f;  // degrees; follows the speed on the player's bike
+    float leanDamping = 2.5f;    // 1/s
+    float steerHelper = 0.5f;    // share of each heading change the velocity follows
+    float traction = 0.5f;       // rear sideways stiffness − 1
+    float lean = 0.0f;           // degrees
 
     kv::Ref<BikeAudioSource> engineAudioSource, nitroAudioSource;
     kv::AudioClipPtr engineSound, nitroSound;
@@ -77,23 +77,23 @@ public:
     bool usingNitro = false;
     float MovingDirection = 0.0f;  // +1 forwards, -1 backwards (player's bike)
 
-    kv::Ref<kv::Transform> chassis;      // the visual body that leans
+    kv::Ref<kv::Transform> chassis;  // the visual body that leans
     kv::Ref<kv::Transform> handlebars;
     kv::Ref<kv::GameObject> brakelightGroup;
 
-    float speedLimit = 150.0f;
-    kv::Vector3 velocityDir;       // m/s in the bike's frame, z forward
-    float currentRotation = 0.0f;  // heading at the previous step, degrees
-    float topspeedCache = 150.0f;
-    float slipstreamRayHeight = 0.0f;  // metres above the bike's position
-    float slipstreamRayLength = 20.0f;  // metres
-    float slipstreamStrength = 2.5f;    // m/s²
-    float nitroStrength = 5.0f;         // m/s²
+    float speedLimit = 150.0f;           // bike's unit
+    kv::Vector3 velocityDir;             // m/s in the bike's frame, z forward
+    float currentRotation = 0.0f;        // heading at the previous step, degrees
+    float topspeedCache = 150.0f;        // bike's unit: top speed without nitro
+    float slipstreamRayHeight = 0.0f;    // metres above the bike's position
+    float slipstreamRayLength = 20.0f;   // metres
+    float slipstreamStrength = 2.5f;     // m/s²
+    float nitroStrength = 5.0f;          // m/s²
     float nitroRegenerationRate = 0.1f;  // tank per second
     float nitroDepletionRate = 0.25f;    // tank per second
     float nitroCapacity = 0.0f;          // 0..1
-    float nitroAddedSpeed = 20.0f;
-    float nitroTopSpeed = 170.0f;
+    float nitroAddedSpeed = 20.0f;       // bike's unit
+    float nitroTopSpeed = 170.0f;        // bike's unit
     kv::Ref<kv::GameObject> nitroGroup;
 
     float motorInput = 0.0f;  // 0..1

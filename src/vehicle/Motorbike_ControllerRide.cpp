@@ -30,7 +30,8 @@ void Motorbike_Controller::Ride() {
     // Steering narrows with speed: 5/6 of the maximum at top speed.
     float t = topSpeed > 0.0f ? Mathf::Clamp01(currentSpeed / (3.0f * topSpeed)) : 1.0f;
     currentSteerAngle = maxSteerAngle * (1.0f - 0.5f * t);
-    if (front) front->SetSteerAngle(std::clamp(steerInput * currentSteerAngle, -maxSteerAngle, maxSteerAngle));
+    if (front)
+        front->SetSteerAngle(std::clamp(steerInput * currentSteerAngle, -maxSteerAngle, maxSteerAngle));
 
     Brake();
     SteerHelper();
@@ -115,7 +116,8 @@ void Motorbike_Controller::ApplyDownforce() {
 }
 
 void Motorbike_Controller::LeanChassis() {
-    if (!chassis || !rigid || BikeRaceLink::ReplayPlaying() || BikeRaceLink::GhostReplaying(*gameObject())) return;
+    if (!chassis || !rigid || BikeRaceLink::ReplayPlaying() || BikeRaceLink::GhostReplaying(*gameObject()))
+        return;
     float forward = transform()->InverseTransformDirection(rigid->velocity()).z;
     float d = forward > 0.0f ? -1.0f : 1.0f;
     float yawRate = transform()->InverseTransformDirection(rigid->angularVelocity()).y;  // rad/s
@@ -142,7 +144,8 @@ void Motorbike_Controller::Slipstream() {
     GameObject* other = hit.collider->gameObject();
     Transform* root = hit.transform()->root();
     if (root == transform()->root()) return;  // our own body is never a racer ahead
-    if (other->layer == Physics::NameToLayer("IgnoreCollision") || !BikeRaceLink::IsRacer(*root->gameObject()))
+    if (other->layer == Physics::NameToLayer("IgnoreCollision") ||
+        !BikeRaceLink::IsRacer(*root->gameObject()))
         return;
     if (currentSpeed > 40.0f && motorInput > 0.0f)
         rigid->AddForce(transform()->forward() * slipstreamStrength, ForceMode::Acceleration);

@@ -6,7 +6,9 @@ void WheelEffects::Awake() {
     if (!wheelCollider) wheelCollider = GetComponent<kv::WheelCollider>();
 }
 
-void WheelEffects::Start() { Configure(); }
+void WheelEffects::Start() {
+    Configure();
+}
 
 void WheelEffects::Configure() {
     kv::WheelCollider* wc = wheelCollider;

@@ -127,4 +127,16 @@ TEST_F(Settings, SteeringTogglesActAsAPairWhateverTheArgument) {
     EXPECT_FALSE(menu->mobileTouchSteer->isOn());
 }
 
+TEST(DeviceFacts, TheSystemsUnlessATestPutsItsOwnInPlace) {
+    const DeviceInfo system = DeviceInfoSource::Get();
+    EXPECT_GE(system.processorCount, 1);
+    EXPECT_GT(system.systemMemoryMB, 0);
+    EXPECT_FALSE(system.deviceModel.empty());
+    {
+        DeviceInfoSource::Scoped fake({2, "samsung SM-X", 900});
+        EXPECT_EQ(DeviceInfoSource::Get().deviceModel, "samsung SM-X");
+    }
+    EXPECT_EQ(DeviceInfoSource::Get().processorCount, system.processorCount);
+}
+
 }  // namespace

@@ -55,8 +55,14 @@ protected:
     float SpeedMs() const { return bike->rigid->velocity().magnitude(); }
 };
 
-inline bool Finite(float v) { return std::isfinite(v); }
-inline bool Finite(const kv::Vector3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-inline bool Finite(const kv::Quaternion& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+inline bool Finite(float v) {
+    return std::isfinite(v);
+}
+inline bool Finite(const kv::Vector3& v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+inline bool Finite(const kv::Quaternion& q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
 
 }  // namespace kvtest

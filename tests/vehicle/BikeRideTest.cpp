@@ -11,17 +11,19 @@ protected:
     // Everything a bike shows to the game and the renderer, checked for NaN and infinity.
     ::testing::AssertionResult AllFinite() {
         Motorbike_Controller& b = *bike;
-        float values[] = {b.currentSpeed, b.currentSteerAngle, b.lean, b.maxLeanAngle, b.speedLimit,
-                          b.currentRotation, b.nitroCapacity, b.topSpeed, b.MovingDirection};
+        float values[] = {b.currentSpeed,    b.currentSteerAngle, b.lean,     b.maxLeanAngle,   b.speedLimit,
+                          b.currentRotation, b.nitroCapacity,     b.topSpeed, b.MovingDirection};
         for (float v : values)
             if (!Finite(v)) return ::testing::AssertionFailure() << "a controller value";
-        if (!Finite(b.velocityDir) || !Finite(b.targetAngle)) return ::testing::AssertionFailure() << "velocityDir";
-        if (!Finite(b.rigid->velocity()) || !Finite(b.rigid->angularVelocity()) || !Finite(b.rigid->position()) ||
-            !Finite(b.rigid->rotation()))
+        if (!Finite(b.velocityDir) || !Finite(b.targetAngle))
+            return ::testing::AssertionFailure() << "velocityDir";
+        if (!Finite(b.rigid->velocity()) || !Finite(b.rigid->angularVelocity()) ||
+            !Finite(b.rigid->position()) || !Finite(b.rigid->rotation()))
             return ::testing::AssertionFailure() << "the body";
         for (Transform* t : {b.transform(), b.chassis.get(), b.handlebars.get(), b.frontWheelTransform.get(),
                              b.rearWheelTransform.get()})
-            if (!Finite(t->position()) || !Finite(t->rotation())) return ::testing::AssertionFailure() << t->name();
+            if (!Finite(t->position()) || !Finite(t->rotation()))
+                return ::testing::AssertionFailure() << t->name();
         for (WheelCollider* w : {b.frontWheelCollider.get(), b.rearWheelCollider.get()}) {
             WheelHit h;
             w->GetGroundHit(h);
@@ -113,4 +115,28 @@ TEST_F(BikeRide, AcceleratesBrisklyBrakesNearOneGAndLeansIntoBends) {
     Steps(150);
     EXPECT_NEAR(bike->lean, 0.0f, 2.0f);
     EXPECT_NEAR(bike->rigid->angularVelocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(BikeRide, ACopyOfAnInactiveTemplateRidesOnItsOwnParts) {
+    Road();
+    Motorbike_Controller* original = CreateMotorbike("Template", MotorbikeTuning{});
+    original->gameObject()->SetActive(false);
+    Steps(5);
+    GameObject* copy = Instantiate(original->gameObject(), {5, 0, 0}, Quaternion::identity);
+    copy->SetActive(true);
+    bike = copy->GetComponent<Motorbike_Controller>();
+    ASSERT_NE(bike, nullptr);
+    Steps(50);
+    // Every part the controller drives is the copy's own.
+    EXPECT_EQ(bike->rigid->gameObject(), copy);
+    for (Transform* t : {bike->frontWheelCollider->transform(), bike->rearWheelCollider->transform(),
+                         bike->chassis.get(), bike->nitroGroup->transform()})
+        EXPECT_TRUE(t->IsChildOf(copy->transform())) << t->name();
+    EXPECT_TRUE(bike->frontWheelCollider->isGrounded());
+    EXPECT_EQ(bike->frontWheelCollider->attachedRigidbody(), bike->rigid.get());
+    bike->motorInput = 1.0f;
+    Steps(100);
+    EXPECT_GT(bike->currentSpeed, 15.0f);
+    EXPECT_NEAR(bike->transform()->position().x, 5.0f, 0.5f);
+    EXPECT_NEAR(original->transform()->position().z, 0.0f, 1e-6f);  // the template stays put
 }

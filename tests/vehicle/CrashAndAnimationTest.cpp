@@ -96,7 +96,7 @@ TEST_F(CrashSounds, RidingIntoAWallAtSpeedPlaysAtFullVolume) {
     for (int i = 0; i < 250 && played.empty(); ++i) Steps(1);
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played[0].volume, 1.0f);
-    EXPECT_NEAR(played[0].point.z, 119.9f, 0.2f);  // on the wall's face
+    EXPECT_NEAR(played[0].point.z, 119.9f, 0.2f);        // on the wall's face
     EXPECT_LT(bike->transform()->position().z, 120.0f);  // and it did not go through
 }
 

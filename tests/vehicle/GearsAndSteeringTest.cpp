@@ -100,8 +100,9 @@ TEST_F(Gears, SteeringNarrowsToFiveSixthsAtTopSpeed) {
     struct Case {
         float speed, input, available, wheel;
     };
-    for (Case c : {Case{0, 1, 30, 30}, Case{150, 1, 25, 25}, Case{150, -0.5f, 25, -12.5f}, Case{450, 1, 15, 15},
-                   Case{900, 1, 15, 15}, Case{0, 2.5f, 30, 30}, Case{150, -2.0f, 25, -30}}) {
+    for (Case c :
+         {Case{0, 1, 30, 30}, Case{150, 1, 25, 25}, Case{150, -0.5f, 25, -12.5f}, Case{450, 1, 15, 15},
+          Case{900, 1, 15, 15}, Case{0, 2.5f, 30, 30}, Case{150, -2.0f, 25, -30}}) {
         bike->currentSpeed = c.speed;
         bike->steerInput = c.input;
         bike->Ride();

@@ -31,7 +31,9 @@ TEST_F(Riding, ReleasedThrottleBrakesToAStandThenReversesSlowly) {
     while (bike->velocityDir.z > 0.01f && steps < 1000) {
         Steps(1);
         ++steps;
-        if (previous > 0.5f) EXPECT_LE(SpeedMs(), previous + 1e-3f);  // slowing every step
+        if (previous > 0.5f) {
+            EXPECT_LE(SpeedMs(), previous + 1e-3f);  // slowing every step
+        }
         previous = SpeedMs();
     }
     // From 30 m/s at about 1 g: near three seconds.
@@ -123,7 +125,8 @@ TEST_F(Riding, HudEffectsFollowTheSpeedAndStopDuringReplays) {
         float blur;
         bool streaks;
     };
-    for (Case c : {Case{50, 0.0f, false}, Case{70, 0.1f, false}, Case{99, 0.1f, false}, Case{100, 0.2f, true}}) {
+    for (Case c :
+         {Case{50, 0.0f, false}, Case{70, 0.1f, false}, Case{99, 0.1f, false}, Case{100, 0.2f, true}}) {
         blur.clear();
         streaks.clear();
         bike->currentSpeed = c.speed;

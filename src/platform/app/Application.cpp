@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/input/SdlEvents.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -147,6 +148,7 @@ void AddEngineSubsystems(World& world, const AppOptions& o) {
     world.asyncLoadSeconds = 1.0f;
     world.AddSubsystem<InputSystem>();
     EventSystem::Ensure(world);
+    world.AddSubsystem<PhysicsWorld>();
     world.AddSubsystem<TweenSystem>();
     world.AddSubsystem<AudioSystem>(AudioSystem::GameBackend(o.headless));
     ads::AdsSubsystem::Install(world);

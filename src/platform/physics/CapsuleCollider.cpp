@@ -26,7 +26,8 @@ void CapsuleCollider::WorldDimensions(float& radius, float& halfStraight) const 
     Vector3 s = transform() ? transform()->lossyScale() : Vector3::one;
     float sx = std::fabs(s.x), sy = std::fabs(s.y), sz = std::fabs(s.z);
     float along = direction_ == 0 ? sx : (direction_ == 1 ? sy : sz);
-    float across = direction_ == 0 ? std::max(sy, sz) : (direction_ == 1 ? std::max(sx, sz) : std::max(sx, sy));
+    float across =
+        direction_ == 0 ? std::max(sy, sz) : (direction_ == 1 ? std::max(sx, sz) : std::max(sx, sy));
     radius = radius_ * across;
     halfStraight = std::max(0.0f, height_ * along * 0.5f - radius);
 }

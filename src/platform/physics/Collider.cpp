@@ -47,10 +47,18 @@ void Collider::ShapeChanged() {
     if (state_) state_->world->ColliderChanged(this);
 }
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
-GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }
-Transform* Collision::transform() const { return collider ? collider->transform() : nullptr; }
+GameObject* Collision::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
+Transform* Collision::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace kv

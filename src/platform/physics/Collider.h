@@ -16,7 +16,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct Impl;
 struct ColliderState;
-}
+}  // namespace physics_detail
 
 struct PhysicMaterial {
     float friction = 0.6f;    // Coulomb coefficient

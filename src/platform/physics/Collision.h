@@ -12,9 +12,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;             // world, metres
-    Vector3 normal;            // world, unit, pointing from the other collider towards this one
-    float separation = 0.0f;   // metres; negative while penetrating
+    Vector3 point;            // world, metres
+    Vector3 normal;           // world, unit, pointing from the other collider towards this one
+    float separation = 0.0f;  // metres; negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

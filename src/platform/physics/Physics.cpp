@@ -48,19 +48,27 @@ Settings& S() {
     return s;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < Physics::kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < Physics::kLayerCount;
+}
 
 }  // namespace
 
-Vector3 Physics::gravity() { return S().gravity; }
+Vector3 Physics::gravity() {
+    return S().gravity;
+}
 
 void Physics::SetGravity(const Vector3& g) {
     if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) return;
     S().gravity = g;
 }
 
-bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }
+bool Physics::queriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    S().queriesHitTriggers = hit;
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
@@ -131,12 +139,20 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return (S().masks[static_cast<size_t>(layerA)] & (1 << layerB)) == 0;
 }
 
-int Physics::CollisionMask(int layer) { return S().masks[static_cast<size_t>(ClampLayer(layer))]; }
+int Physics::CollisionMask(int layer) {
+    return S().masks[static_cast<size_t>(ClampLayer(layer))];
+}
 
-int Physics::ClampLayer(int layer) { return ValidLayer(layer) ? layer : 0; }
+int Physics::ClampLayer(int layer) {
+    return ValidLayer(layer) ? layer : 0;
+}
 
-void Physics::ResetToDefaults() { S().Reset(); }
+void Physics::ResetToDefaults() {
+    S().Reset();
+}
 
-unsigned Physics::settingsVersion() { return S().version; }
+unsigned Physics::settingsVersion() {
+    return S().version;
+}
 
 }  // namespace kv

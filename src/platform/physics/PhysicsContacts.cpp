@@ -38,7 +38,9 @@ BodyState* BodyOfObject(const btCollisionObject* obj) {
     return tag->kind == ObjectTag::Kind::Body ? tag->body : nullptr;
 }
 
-Vector3 PreStepVelocity(const BodyState* bs) { return bs ? bs->preStepVelocity : Vector3::zero; }
+Vector3 PreStepVelocity(const BodyState* bs) {
+    return bs ? bs->preStepVelocity : Vector3::zero;
+}
 
 Collision ViewFrom(const Touch& t, bool fromA) {
     Collision c;

@@ -21,10 +21,18 @@ class Transform;
 
 namespace kv::physics_detail {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 
 // Filter bits: one per layer for objects of bodies; static geometry has its own bit and meets all.
 constexpr int kStaticBit = static_cast<int>(0x80000000u);
@@ -65,13 +73,13 @@ struct ColliderState {
     int childIndex = -1;         // in the owner's compound
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> scaledMesh;  // wraps a shared mesh at a non-unit scale
-    std::shared_ptr<MeshShapeCache> mesh;           // keeps the shared mesh shape alive
-    btCollisionShape* useShape = nullptr;           // what goes into Bullet
-    std::unique_ptr<btCollisionObject> object;      // own object: static geometry or a trigger
+    std::shared_ptr<MeshShapeCache> mesh;          // keeps the shared mesh shape alive
+    btCollisionShape* useShape = nullptr;          // what goes into Bullet
+    std::unique_ptr<btCollisionObject> object;     // own object: static geometry or a trigger
     ObjectTag tag;
     bool built = false;  // shape made for the current settings
     bool builtTrigger = false;
-    Pose pose;           // world pose synced into the own object, or pose relative to the owner body
+    Pose pose;            // world pose synced into the own object, or pose relative to the owner body
     Vector3 shapeOffset;  // center × scale, in the collider's rotated frame
 };
 
@@ -115,7 +123,6 @@ private:
     Impl* owner_;
 };
 
-
 struct Impl {
     explicit Impl(PhysicsWorld* self);
     ~Impl();
@@ -156,8 +163,6 @@ struct Impl {
     // Structure (PhysicsWorld.cpp / PhysicsShapes.cpp).
     void Flush();
     void Refilter();
-    BodyState* FindBody(const Rigidbody* rb) const;
-    ColliderState* FindCollider(const Collider* c) const;
     BodyState* OwnerFor(const Component* c) const;
     void Detach(ColliderState& cs);
     void Attach(ColliderState& cs, BodyState* owner);

@@ -15,7 +15,9 @@ namespace {
 constexpr float kCcdPenetration = 0.02f;  // metres past the time of impact, so the next step sees the contact
 constexpr float kCcdFacing = -0.3f;       // hits whose normal faces the motion less than this are grazes
 
-const ObjectTag* TagOf(const btCollisionObject* obj) { return static_cast<const ObjectTag*>(obj->getUserPointer()); }
+const ObjectTag* TagOf(const btCollisionObject* obj) {
+    return static_cast<const ObjectTag*>(obj->getUserPointer());
+}
 
 // Exact ray tests against the convex primitives, in the shape's own frame: Bullet's iterative convex
 // casts lose millimetres on boxes and miss thin rays against long ones, which makes wheels chatter.
@@ -129,8 +131,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     int layerMask = Physics::AllLayers;
     bool hitTriggers = false;
-    bool checkLayers = true;   // ray casts filter by the collider's layer; wheel casts by the matrix
-    bool skipInside = true;    // ray casts skip colliders containing the origin; wheel casts hit them at 0
+    bool checkLayers = true;  // ray casts filter by the collider's layer; wheel casts by the matrix
+    bool skipInside = true;   // ray casts skip colliders containing the origin; wheel casts hit them at 0
     const btCollisionObject* exclude = nullptr;
     mutable Impl::CastResult best;
 
@@ -177,8 +179,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         best.point = FromBt(from.lerp(to, fraction));
         best.normal = FromBt(normal.normalized());
         best.collider = c;
-        best.body = tag->kind == ObjectTag::Kind::Body ? tag->body : (tag->collider ? tag->collider->owner : nullptr);
-        best.triangle = tag->kind == ObjectTag::Kind::Standalone && obj->getCollisionShape()->isConcave() ? part : -1;
+        best.body =
+            tag->kind == ObjectTag::Kind::Body ? tag->body : (tag->collider ? tag->collider->owner : nullptr);
+        best.triangle =
+            tag->kind == ObjectTag::Kind::Standalone && obj->getCollisionShape()->isConcave() ? part : -1;
         return true;
     }
 
@@ -186,7 +190,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btCollisionObject* obj = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (Accept(obj, part, r.m_hitFraction, n)) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = obj;
@@ -207,8 +212,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(direction) > kCcdFacing) return m_closestHitFraction;  // sliding along, not into
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
@@ -230,7 +236,8 @@ Collider* Impl::ColliderOf(const btCollisionObject* obj, int childIndex) const {
     return bs->children[static_cast<size_t>(childIndex)]->collider;
 }
 
-Impl::CastResult Impl::RayCast(const Vector3& from, const Vector3& to, int layerMask, bool hitTriggers) const {
+Impl::CastResult Impl::RayCast(const Vector3& from, const Vector3& to, int layerMask,
+                               bool hitTriggers) const {
     RayCallback cb;
     cb.impl = this;
     cb.from = ToBt(from);
@@ -243,7 +250,8 @@ Impl::CastResult Impl::RayCast(const Vector3& from, const Vector3& to, int layer
     return cb.best;
 }
 
-Impl::CastResult Impl::WheelCast(const Vector3& from, const Vector3& to, int wheelLayer, const BodyState* own) const {
+Impl::CastResult Impl::WheelCast(const Vector3& from, const Vector3& to, int wheelLayer,
+                                 const BodyState* own) const {
     RayCallback cb;
     cb.impl = this;
     cb.from = ToBt(from);
@@ -265,7 +273,8 @@ void Impl::BeforeIntegrate(btRigidBody* body) const {
     btVector3 w = body->getAngularVelocity();
     const btMatrix3x3& basis = body->getWorldTransform().getBasis();
     RigidbodyConstraints c = rb->constraints();
-    const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+    const RigidbodyConstraints axes[3] = {RigidbodyConstraints::FreezeRotationX,
+                                          RigidbodyConstraints::FreezeRotationY,
                                           RigidbodyConstraints::FreezeRotationZ};
     for (int i = 0; i < 3; ++i) {
         if (!HasConstraint(c, axes[i])) continue;

@@ -60,7 +60,8 @@ std::shared_ptr<MeshShapeCache> MeshCache(const CollisionMesh& mesh) {
     cache->indices = mesh.indices;
     cache->array = std::make_unique<btTriangleIndexVertexArray>(
         mesh.triangleCount(), cache->indices.data(), 3 * static_cast<int>(sizeof(int)),
-        static_cast<int>(mesh.vertices.size()), cache->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+        static_cast<int>(mesh.vertices.size()), cache->vertices.data(),
+        3 * static_cast<int>(sizeof(btScalar)));
     cache->shape = std::make_unique<btBvhTriangleMeshShape>(cache->array.get(), true, true);
     mesh.cache = cache;
     return cache;
@@ -136,7 +137,8 @@ Vector3 Impl::AutoInertia(const BodyState& bs) const {
         cs->useShape->calculateLocalInertia(m, local);
         btMatrix3x3 r(ToBt(cs->pose.rotation));
         Vector3 d = cs->pose.position + cs->pose.rotation * cs->shapeOffset - bs.com;
-        Vector3 parallel(m * (d.y * d.y + d.z * d.z), m * (d.x * d.x + d.z * d.z), m * (d.x * d.x + d.y * d.y));
+        Vector3 parallel(m * (d.y * d.y + d.z * d.z), m * (d.x * d.x + d.z * d.z),
+                         m * (d.x * d.x + d.y * d.y));
         for (int j = 0; j < 3; ++j) {
             float rotated = 0.0f;
             for (int k = 0; k < 3; ++k) rotated += r[j][k] * r[j][k] * local[k];
@@ -227,8 +229,9 @@ float BulletDamping(float drag) {
 void Impl::ApplyBodySettings(BodyState& bs) {
     Rigidbody* rb = bs.rb;
     btRigidBody* b = bs.body.get();
-    int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (rb->isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (bs.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->setCollisionFlags(flags);
@@ -273,7 +276,8 @@ void Impl::SetBodyCenterOfMass(BodyState& bs, const Vector3& com) {
     btVector3 w = bs.body->getAngularVelocity();
     btVector3 shift = ToBt(pose.rotation * delta);
     bs.com = com;
-    for (ColliderState* cs : bs.children) bs.compound->updateChildTransform(cs->childIndex, ChildTransform(bs, *cs), false);
+    for (ColliderState* cs : bs.children)
+        bs.compound->updateChildTransform(cs->childIndex, ChildTransform(bs, *cs), false);
     bs.compound->recalculateLocalAabb();
     btTransform tr = BulletTransform(bs, pose);
     bs.body->setWorldTransform(tr);

@@ -58,7 +58,8 @@ void PhysicsWorld::BeginFrame() {
 
 void PhysicsWorld::AfterUpdate() {
     float alpha = 1.0f;
-    if (world) alpha = std::clamp(static_cast<float>(world->time.fixedAccumulator / Time::kFixedStep), 0.0f, 1.0f);
+    if (world)
+        alpha = std::clamp(static_cast<float>(world->time.fixedAccumulator / Time::kFixedStep), 0.0f, 1.0f);
     for (auto& bs : impl_->bodies) {
         if (!bs->body || bs->rb->interpolation() != RigidbodyInterpolation::Interpolate) continue;
         Transform* t = bs->rb->transform();
@@ -70,8 +71,8 @@ void PhysicsWorld::AfterUpdate() {
     }
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, bool hitTriggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask, bool hitTriggers) {
     hit = RaycastHit{};
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || !(maxDistance > 0.0f)) return false;
@@ -87,9 +88,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
+uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -186,7 +193,8 @@ Impl::Impl(PhysicsWorld* s) : self(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), this);
+    world =
+        std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get(), this);
     world->setForceUpdateAllAabbs(false);  // static geometry is updated by hand when it moves
     appliedGravity = Physics::gravity();
     world->setGravity(ToBt(appliedGravity));
@@ -216,7 +224,8 @@ Impl::~Impl() {
 BodyState* Impl::OwnerFor(const Component* c) const {
     for (const Transform* t = c->transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->state_ && rb->state_->world == self)
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                rb && rb->state_ && rb->state_->world == self)
                 return rb->state_;
     }
     return nullptr;
@@ -238,7 +247,8 @@ void Impl::Flush() {
         Detach(cs);
         if (!BuildShape(cs)) continue;
         if (want && !trigger && cs.collider->shape() == ColliderShape::Mesh) {
-            Log::Warning("mesh collider on \"" + cs.collider->name() + "\" is under a Rigidbody and is ignored");
+            Log::Warning("mesh collider on \"" + cs.collider->name() +
+                         "\" is under a Rigidbody and is ignored");
             cs.useShape = nullptr;
             continue;
         }
@@ -326,7 +336,8 @@ void Impl::MakeStandalone(ColliderState& cs) {
 }
 
 int Impl::BodyLayer(const BodyState& bs) const {
-    const GameObject* go = bs.children.empty() ? bs.rb->gameObject() : bs.children.front()->collider->gameObject();
+    const GameObject* go =
+        bs.children.empty() ? bs.rb->gameObject() : bs.children.front()->collider->gameObject();
     return Physics::ClampLayer(go->layer);
 }
 
@@ -364,7 +375,9 @@ void Impl::RemoveBodyFromWorld(BodyState& bs) {
 
 // ---------------------------------------------------------------- Impl: poses
 
-Pose physics_detail::WorldPose(const Transform* t) { return Pose{t->position(), t->rotation()}; }
+Pose physics_detail::WorldPose(const Transform* t) {
+    return Pose{t->position(), t->rotation()};
+}
 
 Pose physics_detail::RelativePose(const Transform* t, const Transform* ancestor) {
     Pose p{Vector3::zero, Quaternion::identity};
@@ -481,7 +494,9 @@ void Impl::SyncStandalone() {
 }
 
 namespace {
-bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 }  // namespace
 
 void Impl::WriteBack() {

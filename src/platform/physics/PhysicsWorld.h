@@ -9,7 +9,8 @@
 //      geometry, so they cannot tunnel)
 //   5. body poses are written back to the transforms
 //   6. trigger and collision callbacks go to the behaviours of the objects involved (and of their
-//      bodies' objects): OnTriggerEnter/Stay/Exit, OnCollisionEnter/Stay/Exit.
+//      bodies' objects): OnTriggerEnter/Stay/Exit, OnCollisionEnter/Stay/Exit. A collider that leaves
+//      the world (disabled or destroyed) ends its contacts without an Exit.
 // BeginFrame puts the step poses of interpolated bodies back into their transforms; AfterUpdate
 // writes the blended poses (see Rigidbody.h).
 //

@@ -9,8 +9,8 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vector3 point;   // world, metres
-    Vector3 normal;  // world, unit, facing the ray
+    Vector3 point;          // world, metres
+    Vector3 normal;         // world, unit, facing the ray
     float distance = 0.0f;  // metres from the origin
     Collider* collider = nullptr;
     int triangleIndex = -1;  // mesh colliders only

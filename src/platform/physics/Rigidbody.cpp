@@ -12,8 +12,12 @@ using namespace physics_detail;
 
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float Sane(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float Sane(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 }  // namespace
 
@@ -64,7 +68,9 @@ void Rigidbody::SetAngularDrag(float d) {
     if (state_) state_->world->impl().BodySettingsChanged(*state_, false);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(0.0f, Sane(w, 7.0f)); }
+void Rigidbody::SetMaxAngularVelocity(float w) {
+    maxAngularVelocity_ = std::max(0.0f, Sane(w, 7.0f));
+}
 
 Vector3 Rigidbody::centerOfMass() const {
     if (state_ && state_->body) return state_->com;
@@ -80,7 +86,8 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
 
 void Rigidbody::ResetCenterOfMass() {
     centerOfMassSet_ = false;
-    if (state_ && state_->body) state_->world->impl().SetBodyCenterOfMass(*state_, state_->world->impl().AutoCenterOfMass(*state_));
+    if (state_ && state_->body)
+        state_->world->impl().SetBodyCenterOfMass(*state_, state_->world->impl().AutoCenterOfMass(*state_));
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
@@ -92,8 +99,10 @@ Vector3 Rigidbody::inertiaTensor() const {
     if (state_ && state_->body && !isKinematic_) {
         btVector3 inv = state_->body->getInvInertiaDiagLocal();
         Vector3 auto_ = state_->world->impl().AutoInertia(*state_);
-        return inertiaSet_ ? inertia_ : Vector3(inv.x() > 0 ? 1.0f / inv.x() : auto_.x, inv.y() > 0 ? 1.0f / inv.y() : auto_.y,
-                                                  inv.z() > 0 ? 1.0f / inv.z() : auto_.z);
+        return inertiaSet_
+                   ? inertia_
+                   : Vector3(inv.x() > 0 ? 1.0f / inv.x() : auto_.x, inv.y() > 0 ? 1.0f / inv.y() : auto_.y,
+                             inv.z() > 0 ? 1.0f / inv.z() : auto_.z);
     }
     return inertia_;
 }

@@ -22,7 +22,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct Impl;
 struct BodyState;
-}
+}  // namespace physics_detail
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -106,7 +106,8 @@ public:
     // (N·s) and VelocityChange (m/s) at once. Ignored on kinematic bodies.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
 

@@ -9,7 +9,9 @@
 namespace kv {
 
 namespace {
-float Sane(float v) { return std::isfinite(v) ? v : 0.0f; }
+float Sane(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
 }  // namespace
 
 WheelCollider::WheelCollider(const WheelCollider& o)
@@ -47,11 +49,19 @@ void WheelCollider::SetSuspensionSpring(const JointSpring& s) {
     spring_.targetPosition = std::fmin(1.0f, std::fmax(0.0f, Sane(s.targetPosition)));
 }
 
-void WheelCollider::SetMotorTorque(float t) { motorTorque_ = Sane(t); }
-void WheelCollider::SetBrakeTorque(float t) { brakeTorque_ = std::fmax(0.0f, Sane(t)); }
-void WheelCollider::SetSteerAngle(float degrees) { steerAngle_ = Sane(degrees); }
+void WheelCollider::SetMotorTorque(float t) {
+    motorTorque_ = Sane(t);
+}
+void WheelCollider::SetBrakeTorque(float t) {
+    brakeTorque_ = std::fmax(0.0f, Sane(t));
+}
+void WheelCollider::SetSteerAngle(float degrees) {
+    steerAngle_ = Sane(degrees);
+}
 
-float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+    return omega_ * 60.0f / (2.0f * Mathf::PI);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     hit = grounded_ ? hit_ : WheelHit{};
@@ -69,9 +79,12 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     Vector3 up = bodyRotation * Vector3::up;
     float extension = grounded_ ? travel_ - std::fmin(travel_, std::fmax(0.0f, compressionM_)) : travel_;
     position = t->TransformPoint(center_) - up * extension;
-    rotation = bodyRotation * Quaternion::Euler(0.0f, steerAngle_, 0.0f) * Quaternion::Euler(spinAngle_, 0.0f, 0.0f);
+    rotation =
+        bodyRotation * Quaternion::Euler(0.0f, steerAngle_, 0.0f) * Quaternion::Euler(spinAngle_, 0.0f, 0.0f);
 }
 
-Rigidbody* WheelCollider::attachedRigidbody() const { return body_; }
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    return body_;
+}
 
 }  // namespace kv

@@ -12,8 +12,8 @@
 // m_s is the sprung mass: the share of the body's mass this wheel carries, worked out from the wheel
 // positions and the centre of mass so that the shares balance the body; g_n is gravity along the
 // suspension. That term makes a wheel at rest settle exactly at targetPosition, whatever k is.
-// ẋ = (v·n)/(down·n) is the compression rate, from the contact's velocity v relative to the ground. The damper
-// term is capped at m_e·|ẋ|/dt, what would stop ẋ within one step (m_e: the mass the body shows at the
+// ẋ = (v·n)/(down·n) is the compression rate, from the contact's velocity v relative to the ground. The
+// damper term is capped at m_e·|ẋ|/dt, what would stop ẋ within one step (m_e: the mass the body shows at the
 // contact, its share of translation plus rotation about the centre of mass). Past the travel the bump
 // stop applies that cap while compressing: the blow is absorbed in one step and none of it returns.
 //
@@ -79,7 +79,7 @@ public:
     float steerAngle() const { return steerAngle_; }  // degrees about the body's up, positive to the right
     void SetSteerAngle(float degrees);
 
-    float rpm() const;  // revolutions per minute, positive rolling forwards
+    float rpm() const;                                // revolutions per minute, positive rolling forwards
     float angularVelocity() const { return omega_; }  // rad/s
     bool isGrounded() const { return grounded_; }
     // The contact of the last step; false (and a cleared hit with a zero normal) in the air.
@@ -111,8 +111,8 @@ private:
     float steerAngle_ = 0.0f;
 
     // Simulation state.
-    float omega_ = 0.0f;       // rad/s
-    float spinAngle_ = 0.0f;   // degrees, for GetWorldPose
+    float omega_ = 0.0f;         // rad/s
+    float spinAngle_ = 0.0f;     // degrees, for GetWorldPose
     float compressionM_ = 0.0f;  // metres, x above (unclamped)
     bool grounded_ = false;
     WheelHit hit_;

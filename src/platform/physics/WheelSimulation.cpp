@@ -29,7 +29,8 @@ void Eigen2(float a, float b, float c, float lambda[2], Vector2 vec[2]) {
 // Mass the body shows at a wheel's contact along dir: its share of the translation plus the turning
 // about the centre of mass, counted once per wheel since all of them push at the same time. Using it
 // in the force limits keeps light, narrow bodies from rocking.
-float EffectiveMass(const btRigidBody* b, const btVector3& arm, const Vector3& dir, float share, size_t wheels) {
+float EffectiveMass(const btRigidBody* b, const btVector3& arm, const Vector3& dir, float share,
+                    size_t wheels) {
     btVector3 d = ToBt(dir);
     btVector3 rxd = arm.cross(d);
     float turning = rxd.dot(b->getInvInertiaTensorWorld() * rxd);
@@ -117,7 +118,9 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
     btVector3 arm = ToBt(hit.point) - tr.getOrigin();
     Vector3 v = FromBt(b->getVelocityInLocalPoint(arm));
     btRigidBody* ground = hit.body ? hit.body->body.get() : nullptr;
-    if (ground) v -= FromBt(ground->getVelocityInLocalPoint(ToBt(hit.point) - ground->getWorldTransform().getOrigin()));
+    if (ground)
+        v -= FromBt(
+            ground->getVelocityInLocalPoint(ToBt(hit.point) - ground->getWorldTransform().getOrigin()));
     // Rate of approach to the ground's plane, measured along the suspension (not v·down: riding along
     // a flat road with the body pitched would read as the spring moving).
     float xdot = Vector3::Dot(v, n) / std::min(Vector3::Dot(down, n), -0.1f);
@@ -146,13 +149,15 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
     float massF = EffectiveMass(b, arm, f, sprung, count), massS = EffectiveMass(b, arm, s, sprung, count);
     if (!kinematic) {
         float u0 = (w.omega_ * r + w.motorTorque_ * r * dt / inertia - vf) / vref;
-        TyreSolve lf = SolveTyreForce(w.forward_, load, u0, dt * (r * r / inertia + 1.0f / massF) / vref, false);
+        TyreSolve lf =
+            SolveTyreForce(w.forward_, load, u0, dt * (r * r / inertia + 1.0f / massF) / vref, false);
         TyreSolve ls = SolveTyreForce(w.sideways_, load, -vs / vref, dt / (massS * vref), true);
         forceF = lf.force;
         forceS = ls.force;
         float peakF = load * w.forward_.extremumValue * w.forward_.stiffness;
         float peakS = load * w.sideways_.extremumValue * w.sideways_.stiffness;
-        float e = (peakF > 0 ? (forceF / peakF) * (forceF / peakF) : 0) + (peakS > 0 ? (forceS / peakS) * (forceS / peakS) : 0);
+        float e = (peakF > 0 ? (forceF / peakF) * (forceF / peakF) : 0) +
+                  (peakS > 0 ? (forceS / peakS) * (forceS / peakS) : 0);
         if (e > 1.0f) {
             float scale = 1.0f / std::sqrt(e);
             forceF *= scale;

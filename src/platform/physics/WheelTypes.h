@@ -26,13 +26,13 @@ struct JointSpring {
 };
 
 struct WheelHit {
-    Vector3 point;        // world contact point
-    Vector3 normal;       // ground normal; zero when the wheel is in the air
-    Vector3 forwardDir;   // tyre heading in the ground plane
-    Vector3 sidewaysDir;  // tyre's right in the ground plane
-    float force = 0.0f;   // N pressing the tyre on the ground
-    float forwardSlip = 0.0f;   // (ω·r − v_forward) / max(|v_forward|, 1 m/s); positive while spinning
-    float sidewaysSlip = 0.0f;  // slip angle in radians; positive while the patch slides to the right
+    Vector3 point;                 // world contact point
+    Vector3 normal;                // ground normal; zero when the wheel is in the air
+    Vector3 forwardDir;            // tyre heading in the ground plane
+    Vector3 sidewaysDir;           // tyre's right in the ground plane
+    float force = 0.0f;            // N pressing the tyre on the ground
+    float forwardSlip = 0.0f;      // (ω·r − v_forward) / max(|v_forward|, 1 m/s); positive while spinning
+    float sidewaysSlip = 0.0f;     // slip angle in radians; positive while the patch slides to the right
     Collider* collider = nullptr;  // the ground hit
 };
 

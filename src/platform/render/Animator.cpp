@@ -20,7 +20,9 @@ Transform* FindDeep(Transform* root, const std::string& name) {
 
 }  // namespace
 
-void Animator::SetTrigger(const std::string& name) { pending_.push_back(name); }
+void Animator::SetTrigger(const std::string& name) {
+    pending_.push_back(name);
+}
 
 void Animator::ResetTrigger(const std::string& name) {
     pending_.erase(std::remove(pending_.begin(), pending_.end(), name), pending_.end());
@@ -134,6 +136,8 @@ void Animator::ApplyPose() {
     }
 }
 
-void Animator::Update() { Evaluate(Time::deltaTime()); }
+void Animator::Update() {
+    Evaluate(Time::deltaTime());
+}
 
 }  // namespace kv

@@ -4,7 +4,8 @@
 
 namespace kv {
 
-AnimatorState& AnimatorController::AddState(const std::string& name, std::shared_ptr<AnimationClip> clip, float speed) {
+AnimatorState& AnimatorController::AddState(const std::string& name, std::shared_ptr<AnimationClip> clip,
+                                            float speed) {
     for (auto& s : states_)
         if (s.name == name) {
             s.clip = std::move(clip);

@@ -10,10 +10,16 @@
 
 namespace kv {
 
-Camera::~Camera() { RenderRegistry<Camera>::Remove(this); }
+Camera::~Camera() {
+    RenderRegistry<Camera>::Remove(this);
+}
 
-void Camera::OnEnable() { RenderRegistry<Camera>::Add(this, World::Current()); }
-void Camera::OnDisable() { RenderRegistry<Camera>::Remove(this); }
+void Camera::OnEnable() {
+    RenderRegistry<Camera>::Add(this, World::Current());
+}
+void Camera::OnDisable() {
+    RenderRegistry<Camera>::Remove(this);
+}
 
 int Camera::pixelWidth() const {
     int w = targetTexture ? targetTexture->width() : Screen::width();
@@ -25,7 +31,9 @@ int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(h * rect.height + 0.5f));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
     float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
@@ -68,7 +76,8 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {
     int fullW = targetTexture ? targetTexture->width() : Screen::width();
     int fullH = targetTexture ? targetTexture->height() : Screen::height();
-    Vector3 vp((screen.x - rect.x * fullW) / pixelWidth(), (screen.y - rect.y * fullH) / pixelHeight(), screen.z);
+    Vector3 vp((screen.x - rect.x * fullW) / pixelWidth(), (screen.y - rect.y * fullH) / pixelHeight(),
+               screen.z);
     return ViewportPointToRay(vp);
 }
 
@@ -85,8 +94,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     int fullW = targetTexture ? targetTexture->width() : Screen::width();
     int fullH = targetTexture ? targetTexture->height() : Screen::height();
-    return ViewportToWorldPoint(
-        Vector3((screen.x - rect.x * fullW) / pixelWidth(), (screen.y - rect.y * fullH) / pixelHeight(), screen.z));
+    return ViewportToWorldPoint(Vector3((screen.x - rect.x * fullW) / pixelWidth(),
+                                        (screen.y - rect.y * fullH) / pixelHeight(), screen.z));
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -26,7 +26,7 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     std::shared_ptr<RenderTexture> targetTexture;
-    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport, fractions of the target
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};   // viewport, fractions of the target
     unsigned cullingMask = 0xFFFFFFFFu;  // bit per layer
 
     // Pixel size of the viewport on its target.

@@ -35,10 +35,18 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return f;
 }
 
-float Font::Scale(float px) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, px); }
-float Font::Ascent(float px) const { return impl_->ascent * Scale(px); }
-float Font::Descent(float px) const { return impl_->descent * Scale(px); }
-float Font::LineHeight(float px) const { return (impl_->ascent - impl_->descent + impl_->lineGap) * Scale(px); }
+float Font::Scale(float px) const {
+    return stbtt_ScaleForMappingEmToPixels(&impl_->info, px);
+}
+float Font::Ascent(float px) const {
+    return impl_->ascent * Scale(px);
+}
+float Font::Descent(float px) const {
+    return impl_->descent * Scale(px);
+}
+float Font::LineHeight(float px) const {
+    return (impl_->ascent - impl_->descent + impl_->lineGap) * Scale(px);
+}
 
 int Font::GlyphIndex(uint32_t codepoint) const {
     auto it = glyphs_.find(codepoint);
@@ -48,7 +56,9 @@ int Font::GlyphIndex(uint32_t codepoint) const {
     return g;
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const { return GlyphIndex(codepoint) != 0; }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return GlyphIndex(codepoint) != 0;
+}
 
 float Font::Advance(uint32_t codepoint, float px) const {
     int adv = 0, lsb = 0;

@@ -203,9 +203,11 @@ bool GlDevice::Init(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     glEnableVertexAttribArray(glsl::kPosition);
-    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, x));
+    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                          (void*)offsetof(StreamVertex, x));
     glEnableVertexAttribArray(glsl::kUv);
-    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, u));
+    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex),
+                          (void*)offsetof(StreamVertex, u));
     glEnableVertexAttribArray(glsl::kColor);
     glVertexAttribPointer(glsl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(StreamVertex),
                           (void*)offsetof(StreamVertex, color));
@@ -233,9 +235,11 @@ bool GlDevice::Init(std::string* error) {
 void GlDevice::EmptyTrash() {
     GlTrash& t = *trash_;
     if (!t.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(t.buffers.size()), t.buffers.data());
-    if (!t.vertexArrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(t.vertexArrays.size()), t.vertexArrays.data());
+    if (!t.vertexArrays.empty())
+        glDeleteVertexArrays(static_cast<GLsizei>(t.vertexArrays.size()), t.vertexArrays.data());
     if (!t.textures.empty()) glDeleteTextures(static_cast<GLsizei>(t.textures.size()), t.textures.data());
-    if (!t.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(t.framebuffers.size()), t.framebuffers.data());
+    if (!t.framebuffers.empty())
+        glDeleteFramebuffers(static_cast<GLsizei>(t.framebuffers.size()), t.framebuffers.data());
     if (!t.renderbuffers.empty())
         glDeleteRenderbuffers(static_cast<GLsizei>(t.renderbuffers.size()), t.renderbuffers.data());
     t = GlTrash();
@@ -304,7 +308,8 @@ void GlDevice::Use(GlProgram& p) {
 
 GlMesh* GlDevice::Prepare(const Mesh& mesh) {
     auto* gm = dynamic_cast<GlMesh*>(mesh.gpu.get());
-    if (gm && gm->backendId == id_ && gm->uploadedVersion == mesh.version()) return gm->submeshes.empty() ? nullptr : gm;
+    if (gm && gm->backendId == id_ && gm->uploadedVersion == mesh.version())
+        return gm->submeshes.empty() ? nullptr : gm;
     if (!gm || gm->backendId != id_) {
         auto fresh = std::make_unique<GlMesh>();
         fresh->backendId = id_;
@@ -319,7 +324,8 @@ GlMesh* GlDevice::Prepare(const Mesh& mesh) {
     gm->submeshes.clear();
     if (mesh.vertexCount() == 0 || mesh.triangleCount() == 0) return nullptr;
     if (!mesh.IsValid()) {
-        Log::Warning("Mesh \"", mesh.name, "\" has indices or attributes that do not match its vertices; not drawn.");
+        Log::Warning("Mesh \"", mesh.name,
+                     "\" has indices or attributes that do not match its vertices; not drawn.");
         return nullptr;
     }
     const auto& pos = mesh.vertices();
@@ -344,18 +350,23 @@ GlMesh* GlDevice::Prepare(const Mesh& mesh) {
     }
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(glsl::kPosition);
-    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, px));
+    glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, px));
     glEnableVertexAttribArray(glsl::kNormal);
-    glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, nx));
+    glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, nx));
     glEnableVertexAttribArray(glsl::kUv);
-    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, u));
+    glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, u));
     glEnableVertexAttribArray(glsl::kColor);
-    glVertexAttribPointer(glsl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
+    glVertexAttribPointer(glsl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, color));
     glBindVertexArray(0);
     return gm;
 }
@@ -369,9 +380,12 @@ void GlDevice::ApplySampler(GlTexture& t, const Texture& src) {
     GLint mag = src.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
     if (t.mipmapped) {
-        if (src.filterMode == FilterMode::Trilinear) min = GL_LINEAR_MIPMAP_LINEAR;
-        else if (src.filterMode == FilterMode::Bilinear) min = GL_LINEAR_MIPMAP_NEAREST;
-        else min = GL_NEAREST_MIPMAP_NEAREST;
+        if (src.filterMode == FilterMode::Trilinear)
+            min = GL_LINEAR_MIPMAP_LINEAR;
+        else if (src.filterMode == FilterMode::Bilinear)
+            min = GL_LINEAR_MIPMAP_NEAREST;
+        else
+            min = GL_NEAREST_MIPMAP_NEAREST;
     }
     GLint w = src.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -406,7 +420,8 @@ GlTexture* GlDevice::PrepareRenderTexture(RenderTexture& rt) {
     gt = fresh.get();
     rt.gpu.reset(std::move(fresh));  // the old copy's names go to the trash
     if (!ok) {
-        Log::Warning("Render texture ", rt.name, " (", rt.width(), "x", rt.height(), ") cannot be drawn into here.");
+        Log::Warning("Render texture ", rt.name, " (", rt.width(), "x", rt.height(),
+                     ") cannot be drawn into here.");
         return nullptr;
     }
     return gt;
@@ -419,7 +434,8 @@ void GlDevice::BindTexture(const Texture* t, int unit) {
         return;
     }
     if (t->isRenderTexture()) {
-        GlTexture* gt = PrepareRenderTexture(*const_cast<RenderTexture*>(static_cast<const RenderTexture*>(t)));
+        GlTexture* gt =
+            PrepareRenderTexture(*const_cast<RenderTexture*>(static_cast<const RenderTexture*>(t)));
         glBindTexture(GL_TEXTURE_2D, gt ? gt->tex : white_);
         if (gt) ApplySampler(*gt, *t);
         return;
@@ -437,7 +453,8 @@ void GlDevice::BindTexture(const Texture* t, int unit) {
     }
     glBindTexture(GL_TEXTURE_2D, gt->tex);
     if (gt->uploadedVersion != t->version()) {
-        bool whole = t2->dirtyAll() || gt->uploadedVersion == 0 || gt->width != t->width() || gt->height != t->height();
+        bool whole = t2->dirtyAll() || gt->uploadedVersion == 0 || gt->width != t->width() ||
+                     gt->height != t->height();
         gt->uploadedVersion = t->version();
         if (whole) {
             gt->width = t->width(), gt->height = t->height();

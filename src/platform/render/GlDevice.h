@@ -12,6 +12,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/GpuSlot.h"
+#include "platform/render/StreamVertex.h"
 
 namespace kv {
 
@@ -66,13 +67,6 @@ struct GlProgram {
     GLint Loc(const char* name);
 };
 
-// Vertex of geometry built on the CPU each frame.
-struct StreamVertex {
-    float x, y, z;
-    float u, v;
-    Color32 color;
-};
-
 enum class BlendMode { Off, Alpha, Additive, Premultiplied };
 
 class GlDevice {
@@ -93,8 +87,8 @@ public:
     GlTexture* PrepareRenderTexture(RenderTexture& rt);
 
     // Draws triangles from vertices built this frame with the program in use.
-    void DrawStream(const std::vector<StreamVertex>& vertices, const std::vector<uint32_t>& indices, size_t firstIndex,
-                    size_t indexCount);
+    void DrawStream(const std::vector<StreamVertex>& vertices, const std::vector<uint32_t>& indices,
+                    size_t firstIndex, size_t indexCount);
     void UploadStream(const std::vector<StreamVertex>& vertices, const std::vector<uint32_t>& indices);
     void DrawUploadedStream(size_t firstIndex, size_t indexCount);
     void DrawFullscreenTriangle();

@@ -30,27 +30,27 @@ void main() {
 
 // Shared lighting: a directional sun with a shadow map, a sky/ground ambient, up to four point
 // lights, a soft specular and rim for the glossy paint, and distance fog.
-#define KV_LIGHTING_COMMON                                                                        \
-    "in vec3 v_worldPos;\n"                                                                       \
-    "in vec3 v_normal;\n"                                                                         \
-    "in vec2 v_uv;\n"                                                                             \
-    "in vec4 v_color;\n"                                                                          \
-    "in vec4 v_shadowPos;\n"                                                                      \
-    "uniform sampler2D u_mainTex;\n"                                                              \
-    "uniform vec4 u_color;\n"                                                                     \
-    "uniform vec3 u_emission;\n"                                                                  \
-    "uniform vec3 u_cameraPos;\n"                                                                 \
-    "uniform vec4 u_fog;\n" /* mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end */     \
-    "uniform vec3 u_fogColor;\n"                                                                  \
-    "layout(location = 0) out vec4 o_color;\n"                                                    \
-    "vec3 ApplyFog(vec3 c) {\n"                                                                   \
-    "    if (u_fog.x < 0.5) return c;\n"                                                          \
-    "    float d = length(u_cameraPos - v_worldPos);\n"                                           \
-    "    float f;\n"                                                                              \
+#define KV_LIGHTING_COMMON                                                                         \
+    "in vec3 v_worldPos;\n"                                                                        \
+    "in vec3 v_normal;\n"                                                                          \
+    "in vec2 v_uv;\n"                                                                              \
+    "in vec4 v_color;\n"                                                                           \
+    "in vec4 v_shadowPos;\n"                                                                       \
+    "uniform sampler2D u_mainTex;\n"                                                               \
+    "uniform vec4 u_color;\n"                                                                      \
+    "uniform vec3 u_emission;\n"                                                                   \
+    "uniform vec3 u_cameraPos;\n"                                                                  \
+    "uniform vec4 u_fog;\n" /* mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end */       \
+    "uniform vec3 u_fogColor;\n"                                                                   \
+    "layout(location = 0) out vec4 o_color;\n"                                                     \
+    "vec3 ApplyFog(vec3 c) {\n"                                                                    \
+    "    if (u_fog.x < 0.5) return c;\n"                                                           \
+    "    float d = length(u_cameraPos - v_worldPos);\n"                                            \
+    "    float f;\n"                                                                               \
     "    if (u_fog.x < 1.5) f = clamp((u_fog.w - d) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0);\n" \
-    "    else if (u_fog.x < 2.5) f = exp(-u_fog.y * d);\n"                                        \
-    "    else f = exp(-(u_fog.y * d) * (u_fog.y * d));\n"                                         \
-    "    return mix(u_fogColor, c, f);\n"                                                         \
+    "    else if (u_fog.x < 2.5) f = exp(-u_fog.y * d);\n"                                         \
+    "    else f = exp(-(u_fog.y * d) * (u_fog.y * d));\n"                                          \
+    "    return mix(u_fogColor, c, f);\n"                                                          \
     "}\n"
 
 const char* const kLitFragment = KV_LIGHTING_COMMON R"(

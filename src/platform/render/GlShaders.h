@@ -16,7 +16,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kSpriteVertex;    // world-space quads: particles, 3-D text
+extern const char* const kSpriteVertex;  // world-space quads: particles, 3-D text
 extern const char* const kSpriteFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -5,8 +5,14 @@
 
 namespace kv {
 
-Light::~Light() { RenderRegistry<Light>::Remove(this); }
-void Light::OnEnable() { RenderRegistry<Light>::Add(this, World::Current()); }
-void Light::OnDisable() { RenderRegistry<Light>::Remove(this); }
+Light::~Light() {
+    RenderRegistry<Light>::Remove(this);
+}
+void Light::OnEnable() {
+    RenderRegistry<Light>::Add(this, World::Current());
+}
+void Light::OnDisable() {
+    RenderRegistry<Light>::Remove(this);
+}
 
 }  // namespace kv

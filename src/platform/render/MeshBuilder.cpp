@@ -40,7 +40,9 @@ void MeshBuilder::PopTransform() {
     normalMatrix_ = transform_.inverse().transpose();
 }
 
-Vector3 MeshBuilder::ToWorldDir(const Vector3& n) const { return normalMatrix_.MultiplyVector(n).normalized(); }
+Vector3 MeshBuilder::ToWorldDir(const Vector3& n) const {
+    return normalMatrix_.MultiplyVector(n).normalized();
+}
 
 uint32_t MeshBuilder::AddVertex(const Vector3& p, const Vector3& n, const Vector2& uv) {
     positions_.push_back(ToWorld(p));
@@ -64,8 +66,8 @@ void MeshBuilder::AddTriangle(const Vector3& a, const Vector3& b, const Vector3&
     AddIndices(i0, i1, i2);
 }
 
-void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector2& uva,
-                          const Vector2& uvb, const Vector2& uvc, const Vector2& uvd) {
+void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                          const Vector2& uva, const Vector2& uvb, const Vector2& uvc, const Vector2& uvd) {
     Vector3 n = (Vector3::Cross(b - a, c - a) + Vector3::Cross(c - a, d - a)).normalized();
     uint32_t i0 = AddVertex(a, n, uva), i1 = AddVertex(b, n, uvb), i2 = AddVertex(c, n, uvc),
              i3 = AddVertex(d, n, uvd);
@@ -74,10 +76,13 @@ void MeshBuilder::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, 
 }
 
 void MeshBuilder::AddFlatPolygon(const std::vector<Vector3>& pts, const std::vector<Vector2>& uvs) {
-    for (size_t i = 1; i + 1 < pts.size(); ++i) AddTriangle(pts[0], pts[i], pts[i + 1], uvs[0], uvs[i], uvs[i + 1]);
+    for (size_t i = 1; i + 1 < pts.size(); ++i)
+        AddTriangle(pts[0], pts[i], pts[i + 1], uvs[0], uvs[i], uvs[i + 1]);
 }
 
-void MeshBuilder::AddBox(const Vector3& center, const Vector3& size) { AddTaperedBox(center, size, 1.0f, 1.0f); }
+void MeshBuilder::AddBox(const Vector3& center, const Vector3& size) {
+    AddTaperedBox(center, size, 1.0f, 1.0f);
+}
 
 void MeshBuilder::AddTaperedBox(const Vector3& center, const Vector3& size, float taperX, float taperZ) {
     Vector3 h = size * 0.5f;
@@ -105,7 +110,8 @@ void MeshBuilder::AddTaperedBox(const Vector3& center, const Vector3& size, floa
         }
         Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         if (uvScale_ > 0.0f) {
-            Vector3 ua(float(f.u[0]), float(f.u[1]), float(f.u[2])), va(float(f.v[0]), float(f.v[1]), float(f.v[2]));
+            Vector3 ua(float(f.u[0]), float(f.u[1]), float(f.u[2])),
+                va(float(f.v[0]), float(f.v[1]), float(f.v[2]));
             for (int k = 0; k < 4; ++k) {
                 Vector3 w = ToWorld(p[k]);
                 uv[k] = {Vector3::Dot(w, ua) / uvScale_, Vector3::Dot(w, va) / uvScale_};
@@ -131,8 +137,8 @@ void MeshBuilder::AddCylinder(const Vector3& base, float radius, float height, i
         }
         Vector3 n0 = (a - base - Vector3(0, a.y - base.y, 0)).normalized();
         Vector3 n1 = (d - base - Vector3(0, d.y - base.y, 0)).normalized();
-        uint32_t i0 = AddVertex(a, n0, {u0, 0}), i1 = AddVertex(b, n0, {u0, 1}), i2 = AddVertex(c, n1, {u1, 1}),
-                 i3 = AddVertex(d, n1, {u1, 0});
+        uint32_t i0 = AddVertex(a, n0, {u0, 0}), i1 = AddVertex(b, n0, {u0, 1}),
+                 i2 = AddVertex(c, n1, {u1, 1}), i3 = AddVertex(d, n1, {u1, 0});
         AddIndices(i0, i1, i2);
         AddIndices(i0, i2, i3);
     }
@@ -145,7 +151,9 @@ void MeshBuilder::AddCylinder(const Vector3& base, float radius, float height, i
 }
 
 void MeshBuilder::AddCone(const Vector3& base, float radius, float height, int segments) {
+    PushTransform(base);
     AddLathe({{radius, 0.0f}, {0.0f, height}}, segments);
+    PopTransform();
     // Bottom cap.
     segments = std::max(3, segments);
     for (int i = 0; i < segments; ++i) {
@@ -171,9 +179,11 @@ void MeshBuilder::AddLathe(const std::vector<Vector2>& profile, int segments, bo
             float v0 = float(k) / (profile.size() - 1), v1 = float(k + 1) / (profile.size() - 1);
             float u0 = float(i) / segments, u1 = float(i + 1) / segments;
             Vector3 face = Vector3::Cross(b - a, c - a) + Vector3::Cross(c - a, d - a);
-            if (Vector3::Dot(face, hint) < 0.0f) std::swap(a, d), std::swap(b, c), std::swap(u0, u1), std::swap(r0, r1);
+            if (Vector3::Dot(face, hint) < 0.0f)
+                std::swap(a, d), std::swap(b, c), std::swap(u0, u1), std::swap(r0, r1);
             if (smooth) {
-                Vector3 n0 = (r0 * dy + Vector3(0, -dr, 0)).normalized(), n1 = (r1 * dy + Vector3(0, -dr, 0)).normalized();
+                Vector3 n0 = (r0 * dy + Vector3(0, -dr, 0)).normalized(),
+                        n1 = (r1 * dy + Vector3(0, -dr, 0)).normalized();
                 uint32_t i0 = AddVertex(a, n0, {u0, v0}), i1 = AddVertex(b, n0, {u0, v1}),
                          i2 = AddVertex(c, n1, {u1, v1}), i3 = AddVertex(d, n1, {u1, v0});
                 AddIndices(i0, i1, i2);
@@ -205,15 +215,18 @@ void MeshBuilder::AddTorusX(const Vector3& center, float radius, float tube, int
             Vector3 hint = radial * std::cos(psi) + Vector3(std::sin(psi), 0, 0);
             Vector3 a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
             Vector2 ua{float(i) / segments, float(j) / sides}, ub{float(i) / segments, float(j + 1) / sides};
-            Vector2 uc{float(i + 1) / segments, float(j + 1) / sides}, ud{float(i + 1) / segments, float(j) / sides};
-            if (Facing(a, b, c, hint)) AddQuad(a, b, c, d, ua, ub, uc, ud);
-            else AddQuad(a, d, c, b, ua, ud, uc, ub);
+            Vector2 uc{float(i + 1) / segments, float(j + 1) / sides},
+                ud{float(i + 1) / segments, float(j) / sides};
+            if (Facing(a, b, c, hint))
+                AddQuad(a, b, c, d, ua, ub, uc, ud);
+            else
+                AddQuad(a, d, c, b, ua, ud, uc, ub);
         }
     }
 }
 
-void MeshBuilder::AddDiscX(const Vector3& center, float radius, int segments, bool bothSides, const Vector2& uvCenter,
-                           float uvRadius) {
+void MeshBuilder::AddDiscX(const Vector3& center, float radius, int segments, bool bothSides,
+                           const Vector2& uvCenter, float uvRadius) {
     segments = std::max(3, segments);
     for (int i = 0; i < segments; ++i) {
         float a0 = kTau * i / segments, a1 = kTau * (i + 1) / segments;
@@ -222,11 +235,15 @@ void MeshBuilder::AddDiscX(const Vector3& center, float radius, int segments, bo
         // Texture u follows z (forward), v follows y, as seen from +x.
         Vector2 t0 = uvCenter + Vector2(std::sin(a0), std::cos(a0)) * uvRadius;
         Vector2 t1 = uvCenter + Vector2(std::sin(a1), std::cos(a1)) * uvRadius;
-        if (Facing(center, p0, p1, Vector3::right)) AddTriangle(center, p0, p1, uvCenter, t0, t1);
-        else AddTriangle(center, p1, p0, uvCenter, t1, t0);
+        if (Facing(center, p0, p1, Vector3::right))
+            AddTriangle(center, p0, p1, uvCenter, t0, t1);
+        else
+            AddTriangle(center, p1, p0, uvCenter, t1, t0);
         if (!bothSides) continue;
-        if (Facing(center, p0, p1, Vector3::left)) AddTriangle(center, p0, p1, uvCenter, t0, t1);
-        else AddTriangle(center, p1, p0, uvCenter, t1, t0);
+        if (Facing(center, p0, p1, Vector3::left))
+            AddTriangle(center, p0, p1, uvCenter, t0, t1);
+        else
+            AddTriangle(center, p1, p0, uvCenter, t1, t0);
     }
 }
 
@@ -235,20 +252,27 @@ void MeshBuilder::AddSphere(const Vector3& center, float radius, int segments, i
     rings = std::max(2, rings);
     auto at = [&](int i, int j) {
         float theta = kTau * i / segments, phi = Mathf::PI * j / rings;
-        return center + Vector3(std::cos(theta) * std::sin(phi), -std::cos(phi), std::sin(theta) * std::sin(phi)) * radius;
+        return center +
+               Vector3(std::cos(theta) * std::sin(phi), -std::cos(phi), std::sin(theta) * std::sin(phi)) *
+                   radius;
     };
     for (int j = 0; j < rings; ++j) {
         for (int i = 0; i < segments; ++i) {
             Vector3 a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
             Vector3 hint = (a + b + c + d) * 0.25f - center;
             Vector2 ua{float(i) / segments, float(j) / rings}, ub{float(i) / segments, float(j + 1) / rings};
-            Vector2 uc{float(i + 1) / segments, float(j + 1) / rings}, ud{float(i + 1) / segments, float(j) / rings};
+            Vector2 uc{float(i + 1) / segments, float(j + 1) / rings},
+                ud{float(i + 1) / segments, float(j) / rings};
             if (j == 0) {
-                if (Facing(a, b, c, hint)) AddTriangle(a, b, c, ua, ub, uc);
-                else AddTriangle(a, c, b, ua, uc, ub);
+                if (Facing(a, b, c, hint))
+                    AddTriangle(a, b, c, ua, ub, uc);
+                else
+                    AddTriangle(a, c, b, ua, uc, ub);
             } else if (j == rings - 1) {
-                if (Facing(a, b, d, hint)) AddTriangle(a, b, d, ua, ub, ud);
-                else AddTriangle(a, d, b, ua, ud, ub);
+                if (Facing(a, b, d, hint))
+                    AddTriangle(a, b, d, ua, ub, ud);
+                else
+                    AddTriangle(a, d, b, ua, ud, ub);
             } else if (Facing(a, b, c, hint)) {
                 AddQuad(a, b, c, d, ua, ub, uc, ud);
             } else {
@@ -274,7 +298,9 @@ std::vector<uint32_t> MeshBuilder::Triangulate(const std::vector<Vector2>& poly)
     std::vector<uint32_t> idx(n);
     for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint32_t>(i);
     if (SignedArea(poly) < 0.0f) std::reverse(idx.begin(), idx.end());  // work counter-clockwise
-    auto cross = [](Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    auto cross = [](Vector2 a, Vector2 b, Vector2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
     auto inside = [&](Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
         return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
     };
@@ -322,14 +348,17 @@ void MeshBuilder::AddExtrusion(const std::vector<Vector2>& profile, float halfWi
         const Vector2 &a = profile[tris[i]], &b = profile[tris[i + 1]], &c = profile[tris[i + 2]];
         for (float side : {1.0f, -1.0f}) {
             Vector3 pa = pt(a, side), pb = pt(b, side), pc = pt(c, side);
-            if (Facing(pa, pb, pc, Vector3(side, 0, 0))) AddTriangle(pa, pb, pc, uv(a), uv(b), uv(c));
-            else AddTriangle(pa, pc, pb, uv(a), uv(c), uv(b));
+            if (Facing(pa, pb, pc, Vector3(side, 0, 0)))
+                AddTriangle(pa, pb, pc, uv(a), uv(b), uv(c));
+            else
+                AddTriangle(pa, pc, pb, uv(a), uv(c), uv(b));
         }
     }
     // Rim faces around the silhouette.
     bool ccw = SignedArea(profile) > 0.0f;
     float perimeter = 0.0f;
-    for (size_t i = 0; i < profile.size(); ++i) perimeter += (profile[(i + 1) % profile.size()] - profile[i]).magnitude();
+    for (size_t i = 0; i < profile.size(); ++i)
+        perimeter += (profile[(i + 1) % profile.size()] - profile[i]).magnitude();
     float run = 0.0f;
     for (size_t i = 0; i < profile.size(); ++i) {
         const Vector2 &p = profile[i], &q = profile[(i + 1) % profile.size()];
@@ -341,8 +370,10 @@ void MeshBuilder::AddExtrusion(const std::vector<Vector2>& profile, float halfWi
         Vector3 a = pt(p, -1), b = pt(p, 1), c = pt(q, 1), d = pt(q, -1);
         float u0 = run / perimeter, u1 = (run + len) / perimeter;
         run += len;
-        if (Facing(a, b, c, hint)) AddQuad(a, b, c, d, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0});
-        else AddQuad(a, d, c, b, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
+        if (Facing(a, b, c, hint))
+            AddQuad(a, b, c, d, {u0, 0}, {u0, 1}, {u1, 1}, {u1, 0});
+        else
+            AddQuad(a, d, c, b, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
     }
 }
 
@@ -367,20 +398,22 @@ void MeshBuilder::AddTube(const std::vector<Vector3>& path, float radius, int si
             int k = (j + 1) % sides;
             Vector3 a = rings[i][j], b = rings[i + 1][j], c = rings[i + 1][k], d = rings[i][k];
             Vector3 hint = (a + b + c + d) * 0.25f - mid;
-            if (Facing(a, b, c, hint)) AddQuad(a, b, c, d);
-            else AddQuad(a, d, c, b);
+            if (Facing(a, b, c, hint))
+                AddQuad(a, b, c, d);
+            else
+                AddQuad(a, d, c, b);
         }
     }
 }
 
-void MeshBuilder::AddStrip(const std::vector<Vector3>& left, const std::vector<Vector3>& right, float vPerUnit,
-                           float uLeft, float uRight) {
+void MeshBuilder::AddStrip(const std::vector<Vector3>& left, const std::vector<Vector3>& right,
+                           float vPerUnit, float uLeft, float uRight) {
     size_t n = std::min(left.size(), right.size());
     float v = 0.0f;
     for (size_t i = 0; i + 1 < n; ++i) {
         float step = ((left[i + 1] + right[i + 1]) - (left[i] + right[i])).magnitude() * 0.5f * vPerUnit;
-        AddQuad(left[i], left[i + 1], right[i + 1], right[i], {uLeft, v}, {uLeft, v + step}, {uRight, v + step},
-                {uRight, v});
+        AddQuad(left[i], left[i + 1], right[i + 1], right[i], {uLeft, v}, {uLeft, v + step},
+                {uRight, v + step}, {uRight, v});
         v += step;
     }
 }

@@ -33,8 +33,9 @@ public:
     // One flat face each. Corners in clockwise order seen from the front.
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, const Vector2& uva = {0, 0},
                      const Vector2& uvb = {0, 1}, const Vector2& uvc = {1, 1});
-    void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector2& uva = {0, 0},
-                 const Vector2& uvb = {0, 1}, const Vector2& uvc = {1, 1}, const Vector2& uvd = {1, 0});
+    void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                 const Vector2& uva = {0, 0}, const Vector2& uvb = {0, 1}, const Vector2& uvc = {1, 1},
+                 const Vector2& uvd = {1, 0});
 
     void AddBox(const Vector3& center, const Vector3& size);
     // A box whose top face is narrowed (taper 0..1 of the bottom width and depth): wedges, seats, bases.

@@ -22,7 +22,9 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       materials_(o.materials_),
       instanced_(o.materials_.size(), false) {}
 
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    RenderRegistry<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
@@ -45,7 +47,8 @@ std::shared_ptr<Material> MeshRenderer::material() {
         instanced_.push_back(true);
     }
     if (!instanced_[0]) {
-        materials_[0] = materials_[0] ? std::make_shared<Material>(*materials_[0]) : std::make_shared<Material>();
+        materials_[0] =
+            materials_[0] ? std::make_shared<Material>(*materials_[0]) : std::make_shared<Material>();
         instanced_[0] = true;
     }
     return materials_[0];
@@ -54,7 +57,8 @@ std::shared_ptr<Material> MeshRenderer::material() {
 std::vector<std::shared_ptr<Material>> MeshRenderer::materials() {
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (instanced_[i]) continue;
-        materials_[i] = materials_[i] ? std::make_shared<Material>(*materials_[i]) : std::make_shared<Material>();
+        materials_[i] =
+            materials_[i] ? std::make_shared<Material>(*materials_[i]) : std::make_shared<Material>();
         instanced_[i] = true;
     }
     return materials_;
@@ -89,7 +93,11 @@ Bounds MeshRenderer::bounds() const {
     return TransformBounds(mesh_->bounds(), transform()->localToWorldMatrix());
 }
 
-void MeshRenderer::OnEnable() { RenderRegistry<MeshRenderer>::Add(this, World::Current()); }
-void MeshRenderer::OnDisable() { RenderRegistry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderRegistry<MeshRenderer>::Add(this, World::Current());
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry<MeshRenderer>::Remove(this);
+}
 
 }  // namespace kv

@@ -17,7 +17,9 @@ uint64_t g_seed = 0x9e3779b97f4a7c15ULL;
 }  // namespace
 
 // Each system draws from its own stream so particles never disturb the game's seeded randomness.
-ParticleSystem::ParticleSystem() : random_(g_seed += 0x632be59bd9b4e019ULL) { typeName_ = "ParticleSystem"; }
+ParticleSystem::ParticleSystem() : random_(g_seed += 0x632be59bd9b4e019ULL) {
+    typeName_ = "ParticleSystem";
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Behaviour(o),
@@ -53,7 +55,9 @@ ParticleSystem::~ParticleSystem() {
     RenderRegistry<ParticleSystem>::Remove(this);
 }
 
-int ParticleSystem::totalParticleCount() { return g_total; }
+int ParticleSystem::totalParticleCount() {
+    return g_total;
+}
 
 void ParticleSystem::SetCount(size_t n) {
     g_total += static_cast<int>(n) - static_cast<int>(particles_.size());
@@ -64,8 +68,12 @@ void ParticleSystem::Awake() {
     if (playOnAwake) playing_ = true;
 }
 
-void ParticleSystem::OnEnable() { RenderRegistry<ParticleSystem>::Add(this, World::Current()); }
-void ParticleSystem::OnDisable() { RenderRegistry<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnEnable() {
+    RenderRegistry<ParticleSystem>::Add(this, World::Current());
+}
+void ParticleSystem::OnDisable() {
+    RenderRegistry<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::Play() {
     if (!playing_) cycleTime_ = 0.0f;
@@ -125,7 +133,9 @@ void ParticleSystem::SpawnOne() {
     p.rotation = random_.Range(0.0f, 360.0f);
     float spin = random_.Range(spinSpeed.x, spinSpeed.y);
     p.spin = random_.Value() < 0.5f ? -spin : spin;
-    p.tint = palette.empty() ? Color::white : palette[static_cast<size_t>(random_.Range(0, static_cast<int>(palette.size())))];
+    p.tint = palette.empty()
+                 ? Color::white
+                 : palette[static_cast<size_t>(random_.Range(0, static_cast<int>(palette.size())))];
     g_total += 1;
     particles_.push_back(p);
 }
@@ -161,6 +171,8 @@ void ParticleSystem::Simulate(float dt) {
     Emit(n);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 }  // namespace kv

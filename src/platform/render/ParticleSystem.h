@@ -21,8 +21,8 @@ enum class ParticleBlend { Alpha, Additive };
 class ParticleSystem final : public Behaviour {
 public:
     struct Particle {
-        Vector3 position;  // m, in the simulation space
-        Vector3 velocity;  // m/s
+        Vector3 position;       // m, in the simulation space
+        Vector3 velocity;       // m/s
         float age = 0.0f;       // s
         float lifetime = 1.0f;  // s
         float size = 0.1f;      // m
@@ -47,18 +47,18 @@ public:
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     // When not empty each particle's start colour is one of these (confetti).
     std::vector<Color> palette;
-    float gravity = 0.0f;  // m/s^2 downwards
-    float drag = 0.0f;     // 1/s, share of the speed lost per second
+    float gravity = 0.0f;           // m/s^2 downwards
+    float drag = 0.0f;              // 1/s, share of the speed lost per second
     Vector2 spinSpeed{0.0f, 0.0f};  // degrees/s, random sign
     float emissionRate = 10.0f;     // particles per second while emitting
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 15.0f;   // degrees, cone half-angle around local +z
-    float shapeRadius = 0.05f;  // m, cone base and sphere radius
+    float shapeAngle = 15.0f;            // degrees, cone half-angle around local +z
+    float shapeRadius = 0.05f;           // m, cone base and sphere radius
     Vector3 shapeBox{1.0f, 1.0f, 1.0f};  // m, box size
     ParticleSpace simulationSpace = ParticleSpace::World;
     ParticleBlend blend = ParticleBlend::Alpha;
     int maxParticles = 200;
-    float velocityStretch = 0.0f;  // quads lengthen along their motion by this many seconds of travel
+    float velocityStretch = 0.0f;      // quads lengthen along their motion by this many seconds of travel
     std::shared_ptr<Texture> texture;  // null: a soft round dot
 
     void Play();

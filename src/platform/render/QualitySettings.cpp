@@ -28,12 +28,14 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
         {"Low", 0.6f, false, 512, 40.0f, false, 0, 260.0f, 120},
         {"Medium", 0.8f, false, 1024, 50.0f, false, 0, 420.0f, 300},
         {"High", 1.0f, true, 1024, 60.0f, false, 2, 650.0f, 600},
-        {"Ultra", 1.0f, true, 2048, 80.0f, true, 4, 1000.0f, 1200},
+        {"Ultra", 1.0f, true, 1536, 80.0f, true, 4, 1000.0f, 1200},
     };
     return kLevels;
 }
 
-int QualitySettings::GetQualityLevel() { return S().level; }
+int QualitySettings::GetQualityLevel() {
+    return S().level;
+}
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     level = std::clamp(level, 0, levelCount() - 1);
@@ -50,6 +52,8 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-const QualityLevel& QualitySettings::current() { return S().current; }
+const QualityLevel& QualitySettings::current() {
+    return S().current;
+}
 
 }  // namespace kv

@@ -9,12 +9,12 @@ struct QualityLevel {
     std::string name;
     float resolutionScale = 1.0f;  // of the window's pixels the 3-D scene is drawn at
     bool shadows = false;
-    int shadowMapSize = 1024;     // texels
+    int shadowMapSize = 1024;      // texels
     float shadowDistance = 60.0f;  // m from the camera that shadows cover
-    bool softShadows = false;     // 4-tap filtering
-    int msaa = 0;                 // samples, 0 = off
-    float drawDistance = 400.0f;  // m; objects farther than this are not drawn
-    int particleBudget = 300;     // live particles across all systems
+    bool softShadows = false;      // 4-tap filtering
+    int msaa = 0;                  // samples, 0 = off
+    float drawDistance = 400.0f;   // m; objects farther than this are not drawn
+    int particleBudget = 300;      // live particles across all systems
 };
 
 class QualitySettings {

@@ -23,24 +23,62 @@ State& S() {
 
 }  // namespace
 
-Color RenderSettings::ambientLight() { return S().ambient; }
-void RenderSettings::SetAmbientLight(const Color& c) { S().ambient = c; }
-Color RenderSettings::ambientGroundColor() { return S().ground; }
-void RenderSettings::SetAmbientGroundColor(const Color& c) { S().ground = c; }
-bool RenderSettings::fog() { return S().fog; }
-void RenderSettings::SetFog(bool on) { S().fog = on; }
-FogMode RenderSettings::fogMode() { return S().fogMode; }
-void RenderSettings::SetFogMode(FogMode m) { S().fogMode = m; }
-Color RenderSettings::fogColor() { return S().fogColor; }
-void RenderSettings::SetFogColor(const Color& c) { S().fogColor = c; }
-float RenderSettings::fogDensity() { return S().fogDensity; }
-void RenderSettings::SetFogDensity(float d) { S().fogDensity = d; }
-float RenderSettings::fogStartDistance() { return S().fogStart; }
-void RenderSettings::SetFogStartDistance(float d) { S().fogStart = d; }
-float RenderSettings::fogEndDistance() { return S().fogEnd; }
-void RenderSettings::SetFogEndDistance(float d) { S().fogEnd = d; }
-std::shared_ptr<Material> RenderSettings::skybox() { return S().skybox; }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> m) { S().skybox = std::move(m); }
-void RenderSettings::Reset() { S() = State(); }
+Color RenderSettings::ambientLight() {
+    return S().ambient;
+}
+void RenderSettings::SetAmbientLight(const Color& c) {
+    S().ambient = c;
+}
+Color RenderSettings::ambientGroundColor() {
+    return S().ground;
+}
+void RenderSettings::SetAmbientGroundColor(const Color& c) {
+    S().ground = c;
+}
+bool RenderSettings::fog() {
+    return S().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    S().fog = on;
+}
+FogMode RenderSettings::fogMode() {
+    return S().fogMode;
+}
+void RenderSettings::SetFogMode(FogMode m) {
+    S().fogMode = m;
+}
+Color RenderSettings::fogColor() {
+    return S().fogColor;
+}
+void RenderSettings::SetFogColor(const Color& c) {
+    S().fogColor = c;
+}
+float RenderSettings::fogDensity() {
+    return S().fogDensity;
+}
+void RenderSettings::SetFogDensity(float d) {
+    S().fogDensity = d;
+}
+float RenderSettings::fogStartDistance() {
+    return S().fogStart;
+}
+void RenderSettings::SetFogStartDistance(float d) {
+    S().fogStart = d;
+}
+float RenderSettings::fogEndDistance() {
+    return S().fogEnd;
+}
+void RenderSettings::SetFogEndDistance(float d) {
+    S().fogEnd = d;
+}
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return S().skybox;
+}
+void RenderSettings::SetSkybox(std::shared_ptr<Material> m) {
+    S().skybox = std::move(m);
+}
+void RenderSettings::Reset() {
+    S() = State();
+}
 
 }  // namespace kv

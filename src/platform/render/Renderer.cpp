@@ -71,7 +71,7 @@ Renderer::Renderer(Window* window, const RendererOptions& options) : window_(win
     if (!gpu->device.Init(&error_)) return;
     gpu->regular = std::move(regular);
     gpu->bold = std::move(bold);
-    gpu->atlas = std::make_unique<UiAtlas>(2048);
+    gpu->atlas = std::make_unique<UiAtlas>(1024, 2048);
     TextFonts fonts{gpu->regular.get(), gpu->bold.get()};
     gpu->scene = std::make_unique<SceneRenderer>(gpu->device, *gpu->atlas, fonts);
     gpu->ui = std::make_unique<UiGeometry>(*gpu->atlas, fonts);
@@ -88,7 +88,9 @@ Renderer* Renderer::Current() {
     return w ? w->GetSubsystem<Renderer>() : nullptr;
 }
 
-bool Renderer::hasGpu() const { return gpu_ != nullptr; }
+bool Renderer::hasGpu() const {
+    return gpu_ != nullptr;
+}
 
 int Renderer::width() const {
     if (!window_) return Screen::width();
@@ -100,7 +102,9 @@ int Renderer::height() const {
     return window_->headless() ? window_->height() : window_->drawableHeight();
 }
 
-void Renderer::OnSceneUnloading(Scene&) { RenderSettings::Reset(); }
+void Renderer::OnSceneUnloading(Scene&) {
+    RenderSettings::Reset();
+}
 
 void Renderer::Render() {
     DrawFrame();
@@ -143,7 +147,8 @@ void Renderer::DrawFrame() {
     for (Camera* c : cams)
         if (!c->targetTexture) screen.push_back(c);
     Camera* focus = Camera::main();
-    if (!focus || focus->targetTexture || !focus->isActiveAndEnabled()) focus = screen.empty() ? nullptr : screen.back();
+    if (!focus || focus->targetTexture || !focus->isActiveAndEnabled())
+        focus = screen.empty() ? nullptr : screen.back();
     g.scene->RenderShadows(focus, q);
 
     // Cameras with a target texture first, so screen cameras (and the UI) can show their pictures.
@@ -153,17 +158,19 @@ void Renderer::DrawFrame() {
         if (!gt) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, gt->fbo);
         int tw = c->targetTexture->width(), th = c->targetTexture->height();
-        g.scene->DrawCamera(*c, static_cast<int>(c->rect.x * tw), static_cast<int>(c->rect.y * th), c->pixelWidth(),
-                            c->pixelHeight(), q);
+        g.scene->DrawCamera(*c, static_cast<int>(c->rect.x * tw), static_cast<int>(c->rect.y * th),
+                            c->pixelWidth(), c->pixelHeight(), q);
     }
 
     float blur = 0.0f;
     for (Camera* c : screen)
-        if (auto* mb = c->GetComponent<MotionBlur>(); mb && mb->enabled()) blur = std::max(blur, mb->blurAmount);
+        if (auto* mb = c->GetComponent<MotionBlur>(); mb && mb->enabled())
+            blur = std::max(blur, mb->blurAmount);
     blur = std::clamp(blur, 0.0f, 0.92f);
     float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
     int samples = std::min(q.msaa, dev.maxSamples());
-    int sw = std::max(1, static_cast<int>(std::lround(w * scale))), sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    int sw = std::max(1, static_cast<int>(std::lround(w * scale))),
+        sh = std::max(1, static_cast<int>(std::lround(h * scale)));
     bool useScene = scale < 0.999f || samples > 0 || blur > 0.001f;
     if (useScene && !g.sceneTarget.Ensure(sw, sh, samples, true)) {
         useScene = samples > 0 ? g.sceneTarget.Ensure(sw, sh, 0, true) : false;
@@ -178,7 +185,8 @@ void Renderer::DrawFrame() {
     }
     for (Camera* c : screen) {
         int vx = static_cast<int>(c->rect.x * sw), vy = static_cast<int>(c->rect.y * sh);
-        int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)), vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
+        int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)),
+            vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
         g.scene->DrawCamera(*c, vx, vy, vw, vh, q);
     }
 
@@ -226,11 +234,11 @@ void Renderer::DrawFrame() {
     glViewport(0, 0, w, h);
     int before = dev.drawCalls;
     if (drawUi && world) {
-        g.ui->Build(*world, w, h);
+        g.ui->Build(*world);
         if (g.ui->atlasOverflow()) {
-            // Start the atlas afresh with only what this frame needs.
-            g.atlas->Reset();
-            g.ui->Build(*world, w, h);
+            // Grow the atlas, or start it afresh with only what this frame needs.
+            if (!g.atlas->Grow()) g.atlas->Reset();
+            g.ui->Build(*world);
         }
         g.atlas->Commit();
         if (!g.ui->vertices().empty()) {
@@ -238,7 +246,8 @@ void Renderer::DrawFrame() {
             dev.SetBlend(BlendMode::Alpha);
             dev.SetCull(false);
             dev.Use(dev.ui);
-            Matrix4x4 proj = Matrix4x4::Ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+            Matrix4x4 proj =
+                Matrix4x4::Ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
             glUniformMatrix4fv(dev.ui.Loc("u_proj"), 1, GL_FALSE, proj.data());
             glUniform4f(dev.ui.Loc("u_texST"), 1.0f, 1.0f, 0.0f, 0.0f);
             dev.UploadStream(g.ui->vertices(), g.ui->indices());
@@ -248,7 +257,8 @@ void Renderer::DrawFrame() {
                 if (b.clipped) {
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(static_cast<int>(std::floor(b.clip.x)), static_cast<int>(std::floor(b.clip.y)),
-                              static_cast<int>(std::ceil(b.clip.width)), static_cast<int>(std::ceil(b.clip.height)));
+                              static_cast<int>(std::ceil(b.clip.width)),
+                              static_cast<int>(std::ceil(b.clip.height)));
                 } else {
                     glDisable(GL_SCISSOR_TEST);
                 }
@@ -266,6 +276,12 @@ void Renderer::DrawFrame() {
     stats_.meshDraws = g.scene->meshDraws;
     stats_.particles = g.scene->particleCount;
     stats_.shadows = g.scene->shadowsDrawn;
+}
+
+void Renderer::WaitForGpu() {
+    if (!gpu_) return;
+    window_->MakeCurrent();
+    glFinish();
 }
 
 namespace {
@@ -305,7 +321,8 @@ std::vector<Color32> Renderer::ReadPixels(RenderTexture& texture) {
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     if (!gpu_) {
-        if (error) *error = "A screenshot needs a GPU, and this run has none (no window or no OpenGL context).";
+        if (error)
+            *error = "A screenshot needs a GPU, and this run has none (no window or no OpenGL context).";
         return false;
     }
     DrawFrame();

@@ -58,6 +58,8 @@ public:
 
     // Draws a frame now without presenting it (screenshots, tests).
     void DrawFrame();
+    // Blocks until the GPU has finished the frames given to it (timing, benchmarks).
+    void WaitForGpu();
     // Draws a fresh frame and writes it as a PNG; false with a sentence in error.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
     // The last frame drawn (DrawFrame or Render), top row first; empty without a GPU.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -70,9 +69,13 @@ std::shared_ptr<Texture2D> SoftDot() {
     return dot;
 }
 
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
-void Uniform3(GlProgram& p, const char* n, const Vector3& v) { glUniform3f(p.Loc(n), v.x, v.y, v.z); }
+void Uniform3(GlProgram& p, const char* n, const Vector3& v) {
+    glUniform3f(p.Loc(n), v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -102,7 +105,8 @@ void SceneRenderer::Gather(World* world) {
         if (!gm) return;
         const Matrix4x4& m = r->transform()->localToWorldMatrix();
         Bounds b = TransformBounds(r->sharedMesh()->bounds(), m);
-        drawables_.push_back({r, gm, m, b.center, b.extents.magnitude(), 1u << (r->gameObject()->layer & 31)});
+        drawables_.push_back(
+            {r, gm, m, b.center, b.extents.magnitude(), 1u << (r->gameObject()->layer & 31)});
     });
     particles_.clear();
     RenderRegistry<ParticleSystem>::ForEach(world, [&](ParticleSystem* p) {
@@ -113,8 +117,7 @@ void SceneRenderer::Gather(World* world) {
         world->ForEachObject([&](GameObject* go) {
             if (!go->activeInHierarchy()) return;
             for (auto& c : go->components())
-                if (std::strcmp(c->TypeName(), "TextMesh") == 0 && c->enabled())
-                    if (auto* t = dynamic_cast<TextMesh*>(c.get())) texts_.push_back(t);
+                if (auto* t = dynamic_cast<TextMesh*>(c.get()); t && t->enabled()) texts_.push_back(t);
         });
     }
     // Lights: the brightest directional light is the sun.
@@ -147,7 +150,8 @@ bool SceneRenderer::EnsureShadowMap(int size) {
     shadowSize_ = size;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -173,7 +177,8 @@ bool SceneRenderer::EnsureShadowMap(int size) {
 
 void SceneRenderer::RenderShadows(const Camera* focus, const QualityLevel& q) {
     shadowStrength_ = 0.0f;
-    if (!q.shadows || !focus || !sun_ || sun_->shadows == LightShadows::None || sun_->shadowStrength <= 0.0f) return;
+    if (!q.shadows || !focus || !sun_ || sun_->shadows == LightShadows::None || sun_->shadowStrength <= 0.0f)
+        return;
     if (!EnsureShadowMap(q.shadowMapSize)) return;
     const Transform* ct = focus->transform();
     float radius = q.shadowDistance * 0.6f;
@@ -228,16 +233,23 @@ void SceneRenderer::RenderShadows(const Camera* focus, const QualityLevel& q) {
 
 // ---------------------------------------------------------------- cameras
 
-void SceneRenderer::SetCameraUniforms(GlProgram& p, const Matrix4x4& viewProj, const Vector3& camPos, bool lit) {
+void SceneRenderer::SetCameraUniforms(GlProgram& p, const Matrix4x4& viewProj, const Vector3& camPos,
+                                      bool lit) {
     dev_.Use(p);
     glUniformMatrix4fv(p.Loc("u_viewProj"), 1, GL_FALSE, viewProj.data());
     Uniform3(p, "u_cameraPos", camPos);
     float fogMode = 0.0f;
     if (RenderSettings::fog()) {
         switch (RenderSettings::fogMode()) {
-            case FogMode::Linear: fogMode = 1.0f; break;
-            case FogMode::Exponential: fogMode = 2.0f; break;
-            case FogMode::ExponentialSquared: fogMode = 3.0f; break;
+            case FogMode::Linear:
+                fogMode = 1.0f;
+                break;
+            case FogMode::Exponential:
+                fogMode = 2.0f;
+                break;
+            case FogMode::ExponentialSquared:
+                fogMode = 3.0f;
+                break;
         }
     }
     glUniform4f(p.Loc("u_fog"), fogMode, RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
@@ -259,7 +271,8 @@ void SceneRenderer::SetCameraUniforms(GlProgram& p, const Matrix4x4& viewProj, c
     });
     float pos[16] = {}, col[12] = {};
     for (size_t i = 0; i < std::min<size_t>(4, pts.size()); ++i) {
-        pos[i * 4] = pts[i].position.x, pos[i * 4 + 1] = pts[i].position.y, pos[i * 4 + 2] = pts[i].position.z;
+        pos[i * 4] = pts[i].position.x, pos[i * 4 + 1] = pts[i].position.y,
+                pos[i * 4 + 2] = pts[i].position.z;
         pos[i * 4 + 3] = pts[i].range;
         col[i * 3] = pts[i].color.r, col[i * 3 + 1] = pts[i].color.g, col[i * 3 + 2] = pts[i].color.b;
     }
@@ -282,7 +295,8 @@ void SceneRenderer::DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh
             }
             [[fallthrough]];
         case CameraClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                         cam.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
@@ -374,14 +388,16 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool transparent) 
             dev_.BindTexture(m->mainTexture().get(), 0);
             dev_.SetCull(!m->doubleSided);
             if (transparent) {
-                dev_.SetBlend(m->shader()->kind() == Shader::Kind::Additive ? BlendMode::Additive : BlendMode::Alpha);
+                dev_.SetBlend(m->shader()->kind() == Shader::Kind::Additive ? BlendMode::Additive
+                                                                            : BlendMode::Alpha);
             }
         }
         if (lit) {
             bool want = it.d->renderer->receiveShadows && shadowStrength_ > 0.0f;
             if (want != shadowOn) {
                 shadowOn = want;
-                glUniform4f(locShadowOn, want ? 1.0f : 0.0f, shadowStrength_, shadowTexel_, softShadows_ ? 4.0f : 1.0f);
+                glUniform4f(locShadowOn, want ? 1.0f : 0.0f, shadowStrength_, shadowTexel_,
+                            softShadows_ ? 4.0f : 1.0f);
             }
         }
         float nm[9];
@@ -420,8 +436,8 @@ void SceneRenderer::DrawSky(const Camera& cam) {
     color("_CloudColor", "u_cloudColor", Color(1.0f, 1.0f, 1.0f));
     Vector4 sd = m->HasProperty("_SunDirection") ? m->GetVector("_SunDirection") : Vector4(toSun_, 0.0f);
     glUniform3f(p.Loc("u_sunDir"), sd.x, sd.y, sd.z);
-    glUniform4f(p.Loc("u_params"), m->GetFloat("_SunSize", 1.0f), m->GetFloat("_Stars", 0.0f), m->GetFloat("_Clouds", 0.0f),
-                Time::realtimeSinceStartup());
+    glUniform4f(p.Loc("u_params"), m->GetFloat("_SunSize", 1.0f), m->GetFloat("_Stars", 0.0f),
+                m->GetFloat("_Clouds", 0.0f), Time::realtimeSinceStartup());
     glUniform1f(p.Loc("u_exponent"), m->GetFloat("_Exponent", 0.6f));
     dev_.SetDepth(false, false);
     dev_.SetBlend(BlendMode::Off);
@@ -454,7 +470,9 @@ void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) 
         const Matrix4x4& m = ps->transform()->localToWorldMatrix();
         std::vector<const ParticleSystem::Particle*> list;
         for (const auto& pt : ps->particles()) list.push_back(&pt);
-        auto worldPos = [&](const ParticleSystem::Particle* pt) { return local ? m.MultiplyPoint3x4(pt->position) : pt->position; };
+        auto worldPos = [&](const ParticleSystem::Particle* pt) {
+            return local ? m.MultiplyPoint3x4(pt->position) : pt->position;
+        };
         if (ps->blend == ParticleBlend::Alpha)
             std::sort(list.begin(), list.end(), [&](auto* a, auto* b) {
                 return (worldPos(a) - camPos).sqrMagnitude() > (worldPos(b) - camPos).sqrMagnitude();
@@ -481,7 +499,8 @@ void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) 
             uint32_t base = static_cast<uint32_t>(stream_.size());
             Vector3 q[4] = {c - ax - ay, c - ax + ay, c + ax + ay, c + ax - ay};
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-            for (int k = 0; k < 4; ++k) stream_.push_back({q[k].x, q[k].y, q[k].z, uvs[k][0], uvs[k][1], c32});
+            for (int k = 0; k < 4; ++k)
+                stream_.push_back({q[k].x, q[k].y, q[k].z, uvs[k][0], uvs[k][1], c32});
             streamIdx_.insert(streamIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             ++particleCount;
         }
@@ -507,7 +526,8 @@ void SceneRenderer::DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj)
         TextStyle style;
         style.color = tm->color;
         style.size = size;
-        std::vector<TextRun> runs = tm->richText ? RichText::Parse(tm->text, style) : std::vector<TextRun>{{tm->text, style}};
+        std::vector<TextRun> runs =
+            tm->richText ? RichText::Parse(tm->text, style) : std::vector<TextRun>{{tm->text, style}};
         TextBox box;
         box.rect = Rect(0, 0, 0, 0);
         box.anchor = tm->anchor;
@@ -520,8 +540,10 @@ void SceneRenderer::DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj)
         for (const LaidGlyph& g : glyphs) {
             Color32 c = g.color.ToColor32();
             uint32_t base = static_cast<uint32_t>(stream_.size());
-            Vector3 q[4] = {{g.min.x * k, g.min.y * k, 0}, {(g.min.x + g.shear) * k, g.max.y * k, 0},
-                            {(g.max.x + g.shear) * k, g.max.y * k, 0}, {g.max.x * k, g.min.y * k, 0}};
+            Vector3 q[4] = {{g.min.x * k, g.min.y * k, 0},
+                            {(g.min.x + g.shear) * k, g.max.y * k, 0},
+                            {(g.max.x + g.shear) * k, g.max.y * k, 0},
+                            {g.max.x * k, g.min.y * k, 0}};
             float uv[4][2] = {{g.uv.u0, g.uv.v0}, {g.uv.u0, g.uv.v1}, {g.uv.u1, g.uv.v1}, {g.uv.u1, g.uv.v0}};
             for (int i = 0; i < 4; ++i) {
                 Vector3 w = m.MultiplyPoint3x4(q[i]);

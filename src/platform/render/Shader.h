@@ -27,7 +27,9 @@ public:
 
     const std::string& name() const { return name_; }
     Kind kind() const { return kind_; }
-    bool isTransparent() const { return kind_ == Kind::Transparent || kind_ == Kind::TransparentUnlit || kind_ == Kind::Additive; }
+    bool isTransparent() const {
+        return kind_ == Kind::Transparent || kind_ == Kind::TransparentUnlit || kind_ == Kind::Additive;
+    }
     bool isLit() const { return kind_ == Kind::Lit || kind_ == Kind::Transparent; }
     // Default draw order: 2000 opaque, 3000 transparent (the usual engines' queues).
     int renderQueue() const { return isTransparent() ? 3000 : 2000; }

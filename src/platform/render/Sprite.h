@@ -12,7 +12,7 @@ namespace kv {
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Vector4 border;            // texels kept at their size: left, bottom, right, top
+    Vector4 border;              // texels kept at their size: left, bottom, right, top
     float pixelsPerUnit = 1.0f;  // texels per canvas unit: 2 draws a 128-texel sprite's border at 64 units
 };
 

@@ -17,8 +17,8 @@ void SpriteLibrary::Register(Sprite sprite) {
     Map()[key] = std::move(sprite);
 }
 
-void SpriteLibrary::Register(const std::string& name, std::shared_ptr<Texture2D> texture, const Vector4& border,
-                             float pixelsPerUnit) {
+void SpriteLibrary::Register(const std::string& name, std::shared_ptr<Texture2D> texture,
+                             const Vector4& border, float pixelsPerUnit) {
     Register(Sprite{name, std::move(texture), border, pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f});
 }
 
@@ -34,6 +34,8 @@ std::vector<std::string> SpriteLibrary::Names() {
     return out;
 }
 
-void SpriteLibrary::Clear() { Map().clear(); }
+void SpriteLibrary::Clear() {
+    Map().clear();
+}
 
 }  // namespace kv

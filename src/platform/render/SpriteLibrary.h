@@ -12,8 +12,8 @@ namespace kv {
 class SpriteLibrary {
 public:
     static void Register(Sprite sprite);
-    static void Register(const std::string& name, std::shared_ptr<Texture2D> texture, const Vector4& border = {},
-                         float pixelsPerUnit = 1.0f);
+    static void Register(const std::string& name, std::shared_ptr<Texture2D> texture,
+                         const Vector4& border = {}, float pixelsPerUnit = 1.0f);
     // Null for an unknown name.
     static const Sprite* Find(const std::string& name);
     static bool Contains(const std::string& name) { return Find(name) != nullptr; }

@@ -23,7 +23,9 @@ struct Line {
     float ascent = 0.0f, descent = 0.0f, height = 0.0f;
 };
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t';
+}
 
 std::vector<Char> Flatten(const std::vector<TextRun>& runs, const TextBox& box, const TextFonts& fonts) {
     std::vector<Char> out;
@@ -48,7 +50,8 @@ std::vector<Char> Flatten(const std::vector<TextRun>& runs, const TextBox& box, 
     return out;
 }
 
-std::vector<Line> BreakLines(const std::vector<Char>& chars, const TextBox& box, float fallbackPx, const Font* font) {
+std::vector<Line> BreakLines(const std::vector<Char>& chars, const TextBox& box, float fallbackPx,
+                             const Font* font) {
     std::vector<Line> lines;
     float limit = box.wrap && box.rect.width > 0.0f ? box.rect.width + 0.5f : 1e30f;
     Line cur;
@@ -104,13 +107,15 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, const TextBox& box,
 
 int TextLayout::RasterSize(float pixels) {
     int px = static_cast<int>(std::lround(pixels));
-    if (px > 96) px = (px + 2) / 4 * 4;
-    else if (px > 48) px = (px + 1) / 2 * 2;
+    if (px > 96)
+        px = (px + 2) / 4 * 4;
+    else if (px > 48)
+        px = (px + 1) / 2 * 2;
     return std::clamp(px, 4, 192);
 }
 
-bool TextLayout::Layout(const std::vector<TextRun>& runs, const TextBox& box, const TextFonts& fonts, UiAtlas& atlas,
-                        std::vector<LaidGlyph>* out, Vector2* extent) {
+bool TextLayout::Layout(const std::vector<TextRun>& runs, const TextBox& box, const TextFonts& fonts,
+                        UiAtlas& atlas, std::vector<LaidGlyph>* out, Vector2* extent) {
     if (!fonts.regular) return true;
     std::vector<Char> chars = Flatten(runs, box, fonts);
     float basePx = runs.empty() ? 14.0f * box.pixelScale : runs.front().style.size * box.pixelScale;

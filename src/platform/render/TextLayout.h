@@ -20,7 +20,7 @@ struct LaidGlyph {
 };
 
 struct TextBox {
-    Rect rect;               // pixels, y up
+    Rect rect;  // pixels, y up
     TextAnchor anchor = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
     bool wrap = true;
@@ -36,8 +36,8 @@ struct TextFonts {
 class TextLayout {
 public:
     // Glyphs for the runs; returns false when the atlas ran full (draw again next frame).
-    static bool Layout(const std::vector<TextRun>& runs, const TextBox& box, const TextFonts& fonts, UiAtlas& atlas,
-                       std::vector<LaidGlyph>* out, Vector2* extent = nullptr);
+    static bool Layout(const std::vector<TextRun>& runs, const TextBox& box, const TextFonts& fonts,
+                       UiAtlas& atlas, std::vector<LaidGlyph>* out, Vector2* extent = nullptr);
     // The size a glyph of a font size is rasterised at: exact when small, in steps when large,
     // so zooming text does not fill the atlas with every size in between.
     static int RasterSize(float pixels);

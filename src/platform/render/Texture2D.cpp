@@ -29,7 +29,9 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
     pixels_[static_cast<size_t>(y) * width_ + x] = c;
 }
 
-void Texture2D::Fill(const Color& c) { std::fill(pixels_.begin(), pixels_.end(), c.ToColor32()); }
+void Texture2D::Fill(const Color& c) {
+    std::fill(pixels_.begin(), pixels_.end(), c.ToColor32());
+}
 
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
     if (pixels.size() != pixels_.size()) return;

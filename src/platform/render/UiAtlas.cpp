@@ -4,7 +4,10 @@
 
 namespace kv {
 
-UiAtlas::UiAtlas(int size) : size_(size), texture_(std::make_shared<Texture2D>(size, size, false)) {
+UiAtlas::UiAtlas(int size, int maxSize)
+    : size_(size),
+      maxSize_(std::max(size, maxSize)),
+      texture_(std::make_shared<Texture2D>(size, size, false)) {
     texture_->name = "ui atlas";
     texture_->wrapMode = TextureWrapMode::Clamp;
     texture_->filterMode = FilterMode::Bilinear;
@@ -24,6 +27,14 @@ void UiAtlas::Reset() {
         for (int i = 0; i < 4; ++i) texture_->SetPixel32(x + i, y + j, Color32(255, 255, 255, 255));
     // Sample the middle of the block so filtering never reaches the transparent surround.
     white_ = {(x + 2.0f) / size_, (y + 2.0f) / size_, (x + 2.0f) / size_, (y + 2.0f) / size_};
+}
+
+bool UiAtlas::Grow() {
+    if (size_ >= maxSize_) return false;
+    size_ = std::min(size_ * 2, maxSize_);
+    texture_->Resize(size_, size_);
+    Reset();
+    return true;
 }
 
 bool UiAtlas::Allocate(int w, int h, int* x, int* y) {
@@ -63,7 +74,8 @@ bool UiAtlas::FindSprite(const Texture2D& sprite, AtlasRect* out) {
     // Copy with the edge texels repeated into the apron, so bilinear filtering stays inside.
     for (int j = -1; j <= h; ++j)
         for (int i = -1; i <= w; ++i)
-            texture_->SetPixel32(x + i, y + j, sprite.GetPixel32(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1)));
+            texture_->SetPixel32(x + i, y + j,
+                                 sprite.GetPixel32(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1)));
     MarkDirty(x - 1, y - 1, w + 2, h + 2);
     AtlasRect r = RectOf(x, y, w, h);
     sprites_[&sprite] = {sprite.version(), r};
@@ -72,7 +84,8 @@ bool UiAtlas::FindSprite(const Texture2D& sprite, AtlasRect* out) {
 }
 
 const AtlasGlyph* UiAtlas::FindGlyph(const Font& font, int fontId, uint32_t codepoint, int pixelSize) {
-    uint64_t key = (static_cast<uint64_t>(fontId) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+    uint64_t key =
+        (static_cast<uint64_t>(fontId) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
     GlyphBitmap bmp = font.Rasterize(codepoint, static_cast<float>(pixelSize));
@@ -104,8 +117,10 @@ void UiAtlas::MarkDirty(int x, int y, int w, int h) {
 }
 
 void UiAtlas::Commit() {
-    if (dirtyAll_) texture_->Apply();
-    else if (dirtyX0_ < dirtyX1_) texture_->ApplyRegion(dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_);
+    if (dirtyAll_)
+        texture_->Apply();
+    else if (dirtyX0_ < dirtyX1_)
+        texture_->ApplyRegion(dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_);
     dirtyAll_ = false;
     dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }

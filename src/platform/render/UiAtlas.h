@@ -1,7 +1,7 @@
 #pragma once
 // One texture holding the UI's small sprites and every glyph drawn so far, so that a whole HUD goes
-// out in a handful of draw calls. Packed in shelves with a one-texel apron; when it fills up it is
-// emptied and refilled on the next frame.
+// out in a handful of draw calls. Packed in shelves with a one-texel apron; when it fills up it grows
+// (once, to keep memory low on phones) or is emptied and refilled.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,7 +24,7 @@ struct AtlasGlyph {
 
 class UiAtlas {
 public:
-    explicit UiAtlas(int size = 2048);
+    explicit UiAtlas(int size = 1024, int maxSize = 2048);
 
     std::shared_ptr<Texture2D> texture() const { return texture_; }
     // A white texel block for plain colour quads.
@@ -36,6 +36,8 @@ public:
     // True once something did not fit; Reset() before the next frame's build.
     bool full() const { return full_; }
     void Reset();
+    // Doubles the texture (up to the maximum) and empties it; false when it is already at the maximum.
+    bool Grow();
     // Marks the texture for upload when it changed.
     void Commit();
     int size() const { return size_; }
@@ -46,6 +48,7 @@ private:
     AtlasRect RectOf(int x, int y, int w, int h) const;
 
     int size_;
+    int maxSize_;
     std::shared_ptr<Texture2D> texture_;
     AtlasRect white_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

@@ -24,9 +24,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Affine2 ScaleMap(float s) { return {s, 0.0f, 0.0f, s, 0.0f, 0.0f}; }
+Affine2 ScaleMap(float s) {
+    return {s, 0.0f, 0.0f, s, 0.0f, 0.0f};
+}
 
-Color32 ToColor32(const Color& c) { return c.ToColor32(); }
+Color32 ToColor32(const Color& c) {
+    return c.ToColor32();
+}
 
 // Where a ray from c (inside or on the unit square) leaves the square.
 Vector2 ExitPoint(Vector2 c, float angle) {
@@ -81,7 +85,7 @@ void UiGeometry::Clear() {
     colorOverride_ = false;
 }
 
-void UiGeometry::Build(World& world, int screenWidth, int screenHeight) {
+void UiGeometry::Build(World& world) {
     Clear();
     EventSystem* es = world.GetSubsystem<EventSystem>();
     if (!es) return;
@@ -90,8 +94,6 @@ void UiGeometry::Build(World& world, int screenWidth, int screenHeight) {
         AddCanvas(*c);
     }
     if (Dropdown* d = es->popup(); d && d->isExpanded()) AddDropdownList(*d);
-    (void)screenWidth;
-    (void)screenHeight;
 }
 
 void UiGeometry::SetBatch(const Texture* texture) {
@@ -142,9 +144,12 @@ void UiGeometry::AddGraphic(const Canvas::DrawItem& item, float canvasScale, con
     Color c = g->color() * tint;
     if (c.a <= 0.0f) return;
     auto draw = [&]() {
-        if (auto* img = dynamic_cast<const Image*>(g)) AddImage(*img, toPx, item.layout.rect, c);
-        else if (auto* raw = dynamic_cast<const RawImage*>(g)) AddRawImage(*raw, toPx, item.layout.rect, c);
-        else if (auto* txt = dynamic_cast<const Text*>(g)) AddText(*txt, toPx, item.layout.rect, tint, canvasScale);
+        if (auto* img = dynamic_cast<const Image*>(g))
+            AddImage(*img, toPx, item.layout.rect, c);
+        else if (auto* raw = dynamic_cast<const RawImage*>(g))
+            AddRawImage(*raw, toPx, item.layout.rect, c);
+        else if (auto* txt = dynamic_cast<const Text*>(g))
+            AddText(*txt, toPx, item.layout.rect, tint);
     };
     const UiShadow* shadow = g->GetComponent<UiShadow>();
     if (shadow && shadow->enabled()) {
@@ -174,7 +179,8 @@ void UiGeometry::AddPolygon(const std::vector<Corner>& fan, const Color& c) {
     uint32_t base = static_cast<uint32_t>(vertices_.size());
     for (const Corner& k : fan)
         vertices_.push_back({k.p.x + offset_.x, k.p.y + offset_.y, 0.0f, k.uv.x, k.uv.y, col});
-    for (uint32_t i = 1; i + 1 < fan.size(); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    for (uint32_t i = 1; i + 1 < fan.size(); ++i)
+        indices_.insert(indices_.end(), {base, base + i, base + i + 1});
     batches_.back().indexCount += (fan.size() - 2) * 3;
     quads_ += static_cast<int>(fan.size() - 2 + 1) / 2;
 }
@@ -191,7 +197,8 @@ void UiGeometry::AddRect(const Affine2& toPx, const Rect& r, const AtlasRect& uv
 const Sprite* UiGeometry::FindSprite(const std::string& name) {
     if (name.empty()) return nullptr;
     const Sprite* s = SpriteLibrary::Find(name);
-    if (!s && warned_.insert(name).second) Log::Warning("UI: no sprite named \"", name, "\"; drawing its colour.");
+    if (!s && warned_.insert(name).second)
+        Log::Warning("UI: no sprite named \"", name, "\"; drawing its colour.");
     return s;
 }
 
@@ -210,16 +217,21 @@ void UiGeometry::AddImage(const Image& img, const Affine2& toPx, const Rect& rec
     }
     SetBatch(tex);
     Rect r = rect;
-    if (sprite && img.preserveAspect && (img.type == Image::Type::Simple || img.type == Image::Type::Filled)) {
+    if (sprite && img.preserveAspect &&
+        (img.type == Image::Type::Simple || img.type == Image::Type::Filled)) {
         float aspect = static_cast<float>(sprite->texture->width()) / std::max(1, sprite->texture->height());
         float w = r.width, h = r.height;
-        if (w / std::max(h, 1e-4f) > aspect) w = h * aspect;
-        else h = w / aspect;
+        if (w / std::max(h, 1e-4f) > aspect)
+            w = h * aspect;
+        else
+            h = w / aspect;
         r = Rect(r.center().x - w * 0.5f, r.center().y - h * 0.5f, w, h);
     }
     if (!sprite) {
-        if (img.type == Image::Type::Filled) AddFilled(img, uv, toPx, r, c);
-        else AddRect(toPx, r, uv, c);
+        if (img.type == Image::Type::Filled)
+            AddFilled(img, uv, toPx, r, c);
+        else
+            AddRect(toPx, r, uv, c);
         return;
     }
     switch (img.type) {
@@ -238,7 +250,8 @@ void UiGeometry::AddImage(const Image& img, const Affine2& toPx, const Rect& rec
     }
 }
 
-void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r, const Color& c) {
+void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r,
+                           const Color& c) {
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
     float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
     float l = s.border.x / ppu, b = s.border.y / ppu, rr = s.border.z / ppu, t = s.border.w / ppu;
@@ -258,10 +271,12 @@ void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& 
     float vs[4] = {uv.v0, uv.v0 + dv * s.border.y / th, uv.v1 - dv * s.border.w / th, uv.v1};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            AddRect(toPx, Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]), {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
+            AddRect(toPx, Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]),
+                    {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
 }
 
-void UiGeometry::AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r, const Color& c) {
+void UiGeometry::AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r,
+                          const Color& c) {
     float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
     float tw = s.texture->width() / ppu, th = s.texture->height() / ppu;
     if (tw <= 0.0f || th <= 0.0f) return;
@@ -280,24 +295,30 @@ void UiGeometry::AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& t
     }
 }
 
-void UiGeometry::AddFilled(const Image& img, const AtlasRect& uv, const Affine2& toPx, const Rect& r, const Color& c) {
+void UiGeometry::AddFilled(const Image& img, const AtlasRect& uv, const Affine2& toPx, const Rect& r,
+                           const Color& c) {
     float f = img.fillAmount();
     if (f <= 0.0f) return;
     auto point = [&](Vector2 n) {
         Vector2 local(r.xMin() + n.x * r.width, r.yMin() + n.y * r.height);
-        return Corner{toPx.MultiplyPoint(local), {uv.u0 + (uv.u1 - uv.u0) * n.x, uv.v0 + (uv.v1 - uv.v0) * n.y}};
+        return Corner{toPx.MultiplyPoint(local),
+                      {uv.u0 + (uv.u1 - uv.u0) * n.x, uv.v0 + (uv.v1 - uv.v0) * n.y}};
     };
     auto part = [&](float x0, float y0, float x1, float y1) {
         AddPolygon({point({x0, y0}), point({x0, y1}), point({x1, y1}), point({x1, y0})}, c);
     };
     if (img.fillMethod == Image::FillMethod::Horizontal) {
-        if (img.fillOrigin == 1) part(1.0f - f, 0.0f, 1.0f, 1.0f);
-        else part(0.0f, 0.0f, f, 1.0f);
+        if (img.fillOrigin == 1)
+            part(1.0f - f, 0.0f, 1.0f, 1.0f);
+        else
+            part(0.0f, 0.0f, f, 1.0f);
         return;
     }
     if (img.fillMethod == Image::FillMethod::Vertical) {
-        if (img.fillOrigin == 1) part(0.0f, 1.0f - f, 1.0f, 1.0f);
-        else part(0.0f, 0.0f, 1.0f, f);
+        if (img.fillOrigin == 1)
+            part(0.0f, 1.0f - f, 1.0f, 1.0f);
+        else
+            part(0.0f, 0.0f, 1.0f, f);
         return;
     }
     Vector2 center;
@@ -339,7 +360,7 @@ void UiGeometry::AddRawImage(const RawImage& img, const Affine2& toPx, const Rec
 
 // ---------------------------------------------------------------- text
 
-void UiGeometry::AddText(const Text& text, const Affine2& toPx, const Rect& rect, const Color& tint, float canvasScale) {
+void UiGeometry::AddText(const Text& text, const Affine2& toPx, const Rect& rect, const Color& tint) {
     if (!fonts_.regular || text.text().empty()) return;
     SetBatch(nullptr);
     std::vector<TextRun> runs = text.Runs();
@@ -375,7 +396,6 @@ void UiGeometry::AddText(const Text& text, const Affine2& toPx, const Rect& rect
                    gc);
         colorOverride_ = keep;
     }
-    (void)canvasScale;
 }
 
 void UiGeometry::AddCaret(const Text& text, const Affine2& toPx, const Rect& rect, const Color& c) {
@@ -410,25 +430,30 @@ void UiGeometry::AddDropdownList(const Dropdown& d) {
     SetBatch(nullptr);
     // Soft shadow, then the list, then a highlight under the chosen row.
     AddRect(toPx, Rect(list.x + 6, list.y - 8, list.width, list.height), uv, Color(0, 0, 0, 0.35f));
-    if (panel && atlas_.FindSprite(*panel->texture, &uv)) AddSliced(*panel, uv, toPx, list, Color::white);
-    else AddRect(toPx, list, atlas_.white(), Color(0.10f, 0.12f, 0.20f, 0.97f));
+    if (panel && atlas_.FindSprite(*panel->texture, &uv))
+        AddSliced(*panel, uv, toPx, list, Color::white);
+    else
+        AddRect(toPx, list, atlas_.white(), Color(0.10f, 0.12f, 0.20f, 0.97f));
     int size = d.captionText ? d.captionText->fontSize : 28;
     for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
         Rect row = d.OptionRect(i);
         bool chosen = i == d.value();
-        if (chosen) AddRect(toPx, Rect(row.x + 4, row.y + 2, row.width - 8, row.height - 4), atlas_.white(),
-                            Color(1.0f, 0.72f, 0.05f, 1.0f));
+        if (chosen)
+            AddRect(toPx, Rect(row.x + 4, row.y + 2, row.width - 8, row.height - 4), atlas_.white(),
+                    Color(1.0f, 0.72f, 0.05f, 1.0f));
         TextStyle style;
         style.size = size;
         style.bold = chosen;
         style.color = chosen ? Color(0.08f, 0.08f, 0.12f, 1.0f) : Color::white;
         TextBox box;
-        box.rect = Rect(row.x * scale + 16 * scale, row.y * scale, (row.width - 32) * scale, row.height * scale);
+        box.rect =
+            Rect(row.x * scale + 16 * scale, row.y * scale, (row.width - 32) * scale, row.height * scale);
         box.anchor = TextAnchor::MiddleLeft;
         box.pixelScale = scale;
         box.wrap = false;
         std::vector<LaidGlyph> glyphs;
-        if (!TextLayout::Layout({TextRun{d.options[static_cast<size_t>(i)].text, style}}, box, fonts_, atlas_, &glyphs))
+        if (!TextLayout::Layout({TextRun{d.options[static_cast<size_t>(i)].text, style}}, box, fonts_, atlas_,
+                                &glyphs))
             overflow_ = true;
         SetBatch(nullptr);
         for (const LaidGlyph& g : glyphs)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/render/GlDevice.h"
+#include "platform/render/StreamVertex.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/ui/Canvas.h"
@@ -35,7 +35,7 @@ public:
     UiGeometry(UiAtlas& atlas, TextFonts fonts) : atlas_(atlas), fonts_(fonts) {}
 
     // Everything the world's screen-space canvases show, back to front, then an open drop-down.
-    void Build(World& world, int screenWidth, int screenHeight);
+    void Build(World& world);
     void Clear();
 
     const std::vector<StreamVertex>& vertices() const { return vertices_; }
@@ -51,17 +51,20 @@ public:
 
 private:
     struct Corner {
-        Vector2 p;   // pixels
+        Vector2 p;  // pixels
         Vector2 uv;
     };
     void AddImage(const Image& img, const Affine2& toPx, const Rect& rect, const Color& c);
     void AddRawImage(const RawImage& img, const Affine2& toPx, const Rect& rect, const Color& c);
-    void AddText(const Text& text, const Affine2& toPx, const Rect& rect, const Color& tint, float canvasScale);
+    void AddText(const Text& text, const Affine2& toPx, const Rect& rect, const Color& tint);
     void AddCaret(const Text& text, const Affine2& toPx, const Rect& rect, const Color& c);
     void AddDropdownList(const Dropdown& d);
-    void AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect, const Color& c);
-    void AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect, const Color& c);
-    void AddFilled(const Image& img, const AtlasRect& uv, const Affine2& toPx, const Rect& rect, const Color& c);
+    void AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,
+                   const Color& c);
+    void AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,
+                  const Color& c);
+    void AddFilled(const Image& img, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,
+                   const Color& c);
     void AddRect(const Affine2& toPx, const Rect& rect, const AtlasRect& uv, const Color& c);
     void AddPolygon(const std::vector<Corner>& fan, const Color& c);  // convex, fanned from [0]
     void SetBatch(const Texture* texture);
@@ -74,7 +77,7 @@ private:
     std::vector<UiBatch> batches_;
     bool clipped_ = false;
     Rect clip_;
-    Vector2 offset_;           // pixels added to every vertex (drop shadows)
+    Vector2 offset_;  // pixels added to every vertex (drop shadows)
     bool colorOverride_ = false;
     Color overrideColor_;
     int quads_ = 0;

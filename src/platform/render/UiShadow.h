@@ -11,7 +11,7 @@ public:
     UiShadow() { typeName_ = "UiShadow"; }
     Color effectColor{0.0f, 0.0f, 0.0f, 0.45f};
     Vector2 effectDistance{3.0f, -3.0f};  // canvas units
-    bool outline = false;  // four copies around the graphic instead of one below
+    bool outline = false;                 // four copies around the graphic instead of one below
 };
 
 }  // namespace kv

@@ -27,7 +27,8 @@ void ChooseVideoDriver(bool headless) {
 void SetContextAttributes(GlApi api, int samples) {
     SDL_GL_ResetAttributes();
     bool es = api == GlApi::Es30;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -85,11 +86,12 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     int h = options.height > 0 ? options.height : 720;
     // Context attributes must be set before the window exists; the first try decides the pixel format.
     SetContextAttributes(GlApi::Es30, options.headless ? 0 : options.msaaSamples);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_ && options.msaaSamples > 0) {
         SetContextAttributes(GlApi::Es30, 0);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
     }
     if (!window_) {
         *error = std::string("The game window could not be opened (") + SDL_GetError() + ").";
@@ -145,7 +147,8 @@ Window::~Window() {
 }
 
 void Window::MakeCurrent() {
-    if (window_ && context_) SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+    if (window_ && context_)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
 void Window::RefreshSize() {

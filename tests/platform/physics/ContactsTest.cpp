@@ -72,8 +72,8 @@ TEST_F(Contacts, CollisionReportCarriesTheImpactSpeedAndContacts) {
     EXPECT_EQ(seenByBall.rigidbody, nullptr);
     ASSERT_GT(seenByBall.contactCount(), 0);
     ContactPoint c = seenByBall.GetContact(0);
-    EXPECT_NEAR(c.point.x, 4.5f, 0.05f);     // on the wall's face
-    EXPECT_NEAR(c.normal.x, -1.0f, 1e-3f);   // from the wall towards the ball
+    EXPECT_NEAR(c.point.x, 4.5f, 0.05f);    // on the wall's face
+    EXPECT_NEAR(c.normal.x, -1.0f, 1e-3f);  // from the wall towards the ball
     EXPECT_EQ(c.otherCollider, wall->GetComponent<Collider>());
     const Collision& seenByWall = wallLog->enters.front();
     EXPECT_EQ(seenByWall.rigidbody, ball);

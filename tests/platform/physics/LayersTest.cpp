@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, LayerStacking,
 
 TEST_F(Layers, ChangingTheLayersOfARacersChildrenTakesEffectAtOnce) {
     Ground(0.0f);
-    Rigidbody* lower = BoxBody("Lower", {0, 0.5f, 0}, {1, 1, 1});
+    BoxBody("Lower", {0, 0.5f, 0}, {1, 1, 1});
     Rigidbody* upper = BoxBody("Upper", {0, 2.0f, 0}, {1, 1, 1});
     Steps(100);
     ASSERT_NEAR(upper->position().y, 1.5f, 0.03f);

@@ -33,7 +33,9 @@ public:
         events.push_back("CollisionEnter " + c.collider->name());
         enters.push_back(c);
     }
-    void OnCollisionExit(const kv::Collision& c) override { events.push_back("CollisionExit " + c.collider->name()); }
+    void OnCollisionExit(const kv::Collision& c) override {
+        events.push_back("CollisionExit " + c.collider->name());
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -60,7 +62,8 @@ protected:
         return go;
     }
 
-    kv::GameObject* StaticBox(const std::string& name, kv::Vector3 pos, kv::Vector3 size, bool trigger = false) {
+    kv::GameObject* StaticBox(const std::string& name, kv::Vector3 pos, kv::Vector3 size,
+                              bool trigger = false) {
         auto* go = kv::GameObject::Create(name);
         go->transform()->SetPosition(pos);
         auto* box = go->AddComponent<kv::BoxCollider>();

@@ -126,7 +126,8 @@ TEST_F(Bodies, ChildCollidersFormOneCompoundWithItsCentreOfMass) {
     // A centre of mass under one end makes a pushed body turn about that end.
     Physics::SetGravity(Vector3::zero);
     rb->SetCenterOfMass({1, 0, 0});
-    EXPECT_NEAR((rb->worldCenterOfMass() - rb->transform()->TransformPoint({1, 0, 0})).magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR((rb->worldCenterOfMass() - rb->transform()->TransformPoint({1, 0, 0})).magnitude(), 0.0f,
+                1e-4f);
     rb->SetVelocity(Vector3::zero);
     rb->AddForceAtPosition({0, 0, 50}, rb->transform()->TransformPoint({-1, 0, 0}), ForceMode::Impulse);
     Steps(1);

@@ -10,8 +10,8 @@ constexpr float kSpeed = 76.0f;  // m/s, a little over 170 mph
 
 struct WallCase {
     const char* name;
-    bool sphere;     // a ball, else a bike-sized box on a child
-    bool mesh;       // the wall as a triangle mesh, else a box
+    bool sphere;  // a ball, else a bike-sized box on a child
+    bool mesh;    // the wall as a triangle mesh, else a box
     CollisionDetectionMode mode;
     bool stops;
 };

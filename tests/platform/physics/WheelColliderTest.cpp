@@ -41,7 +41,7 @@ struct SettleCase {
     float spring;  // N/m
     float damper;  // N·s/m
     float target;
-    float mass;    // kg
+    float mass;  // kg
 };
 
 class WheelSettling : public Wheels, public ::testing::WithParamInterface<SettleCase> {};
@@ -75,8 +75,10 @@ TEST_P(WheelSettling, AtRestEveryWheelSitsAtTheSuspensionTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Springs, WheelSettling,
-                         ::testing::Values(SettleCase{35000, 4500, 0.5f, 400}, SettleCase{60000, 4500, 0.3f, 1000},
-                                           SettleCase{12000, 2000, 0.8f, 300}, SettleCase{90000, 6000, 0.1f, 600}));
+                         ::testing::Values(SettleCase{35000, 4500, 0.5f, 400},
+                                           SettleCase{60000, 4500, 0.3f, 1000},
+                                           SettleCase{12000, 2000, 0.8f, 300},
+                                           SettleCase{90000, 6000, 0.1f, 600}));
 
 TEST_F(Wheels, SpinningFasterThanTheGroundRaisesTheForwardSlip) {
     Ground(0.0f);
@@ -180,7 +182,8 @@ TEST(TyreModel, CurveAndImplicitForce) {
     struct Case {
         float slip0, k;
     };
-    for (Case c : {Case{0.01f, 1e-3f}, Case{0.3f, 1e-5f}, Case{5.0f, 1e-6f}, Case{-2.0f, 1e-4f}, Case{0.2f, 1.0f}}) {
+    for (Case c :
+         {Case{0.01f, 1e-3f}, Case{0.3f, 1e-5f}, Case{5.0f, 1e-6f}, Case{-2.0f, 1e-4f}, Case{0.2f, 1.0f}}) {
         TyreSolve s = SolveTyreForce(curve, load, c.slip0, c.k, false);
         // Self-consistent, same sign as the slip, never beyond what zeroes the slip.
         EXPECT_NEAR(std::fabs(s.force), load * curve.Evaluate(s.slip), 1.0f) << c.slip0;

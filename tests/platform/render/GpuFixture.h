@@ -1,7 +1,10 @@
 #pragma once
 // A hidden window with a GL context shared by the tests of one suite, a fresh world with a
 // renderer per test, and pixel helpers. Without GL the tests skip with the reason.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <memory>
@@ -22,11 +25,24 @@
 namespace kvtest {
 
 class GpuTest : public ::testing::Test {
+public:
+    // The GL driver stays loaded for the whole run (as in the game), so the leak checker can name
+    // the driver's own allocations instead of reporting them from unloaded code.
+    static void KeepVideoLoaded() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_LoadLibrary(nullptr);
+    }
+
 protected:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
 
     static void SetUpTestSuite() {
+        KeepVideoLoaded();
         kv::WindowOptions o;
         o.headless = true;
         o.width = kWidth;
@@ -54,7 +70,8 @@ protected:
     }
 
     // A camera at pos looking at target, clearing to a solid colour.
-    kv::Camera* AddCamera(const kv::Vector3& pos, const kv::Vector3& target, kv::Color clear = kv::Color::black) {
+    kv::Camera* AddCamera(const kv::Vector3& pos, const kv::Vector3& target,
+                          kv::Color clear = kv::Color::black) {
         auto* go = kv::GameObject::Create("Camera");
         go->tag = "MainCamera";
         go->transform()->SetPosition(pos);
@@ -64,8 +81,8 @@ protected:
         cam->backgroundColor = clear;
         return cam;
     }
-    kv::MeshRenderer* AddMesh(const std::string& name, std::shared_ptr<kv::Mesh> mesh, std::shared_ptr<kv::Material> mat,
-                              const kv::Vector3& pos = kv::Vector3::zero) {
+    kv::MeshRenderer* AddMesh(const std::string& name, std::shared_ptr<kv::Mesh> mesh,
+                              std::shared_ptr<kv::Material> mat, const kv::Vector3& pos = kv::Vector3::zero) {
         auto* go = kv::GameObject::Create(name);
         go->transform()->SetPosition(pos);
         return go->AddComponent<kv::MeshRenderer>(std::move(mesh), std::move(mat));

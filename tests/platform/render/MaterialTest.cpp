@@ -16,9 +16,11 @@ TEST(Shader, FindsTheUsualNames) {
         const char* name;
         Shader::Kind kind;
     };
-    for (Case c : {Case{"Transparent/Diffuse", Shader::Kind::Transparent}, Case{"transparent", Shader::Kind::Transparent},
-                   Case{"Standard", Shader::Kind::Lit}, Case{"Unlit/Texture", Shader::Kind::Unlit},
-                   Case{"Particles/Additive", Shader::Kind::Additive}, Case{"Skybox/Procedural", Shader::Kind::Skybox}}) {
+    for (Case c :
+         {Case{"Transparent/Diffuse", Shader::Kind::Transparent},
+          Case{"transparent", Shader::Kind::Transparent}, Case{"Standard", Shader::Kind::Lit},
+          Case{"Unlit/Texture", Shader::Kind::Unlit}, Case{"Particles/Additive", Shader::Kind::Additive},
+          Case{"Skybox/Procedural", Shader::Kind::Skybox}}) {
         const Shader* s = Shader::Find(c.name);
         ASSERT_NE(s, nullptr) << c.name;
         EXPECT_EQ(s->kind(), c.kind) << c.name;

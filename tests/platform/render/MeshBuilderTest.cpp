@@ -49,27 +49,50 @@ TEST(MeshBuilder, EveryPrimitiveFacesOutwards) {
     };
     const Vector3 c(1, 2, 3);
     const std::vector<Case> cases = {
-        {"box", [&](MeshBuilder& b) { b.AddBox(c, {1, 2, 3}); }, Point(c)},
-        {"tapered box", [&](MeshBuilder& b) { b.AddTaperedBox(c, {1, 2, 1}, 0.5f, 0.7f); }, Point(c)},
+        {"box",
+         [&](MeshBuilder& b) {
+             b.AddBox(c, {1, 2, 3});
+         },
+         Point(c)},
+        {"tapered box",
+         [&](MeshBuilder& b) {
+             b.AddTaperedBox(c, {1, 2, 1}, 0.5f, 0.7f);
+         },
+         Point(c)},
         {"cylinder", [&](MeshBuilder& b) { b.AddCylinder(c, 0.5f, 2.0f, 9); }, Point(c + Vector3(0, 1, 0))},
-        {"smooth cylinder", [&](MeshBuilder& b) { b.AddCylinder(c, 0.5f, 2.0f, 9, true, true); }, Point(c + Vector3(0, 1, 0))},
+        {"smooth cylinder", [&](MeshBuilder& b) { b.AddCylinder(c, 0.5f, 2.0f, 9, true, true); },
+         Point(c + Vector3(0, 1, 0))},
         {"cone", [&](MeshBuilder& b) { b.AddCone(c, 0.5f, 1.0f, 7); }, Point(c + Vector3(0, 0.25f, 0))},
         {"sphere", [&](MeshBuilder& b) { b.AddSphere(c, 1.0f, 9, 6); }, Point(c)},
-        {"lathe", [&](MeshBuilder& b) { b.AddLathe({{0.2f, 0}, {0.5f, 0.5f}, {0.3f, 1.0f}, {0.0f, 1.2f}}, 8); },
+        {"lathe",
+         [&](MeshBuilder& b) {
+             b.AddLathe({{0.2f, 0}, {0.5f, 0.5f}, {0.3f, 1.0f}, {0.0f, 1.2f}}, 8);
+         },
          [](Vector3 p) { return Vector3(0, p.y, 0); }},
         {"torus", [&](MeshBuilder& b) { b.AddTorusX(Vector3::zero, 1.0f, 0.25f, 16, 6); },
          [](Vector3 p) { return Vector3(0, p.y, p.z).normalized(); }},
-        {"tube", [&](MeshBuilder& b) { b.AddTube({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 0.2f, 6); },
+        {"tube",
+         [&](MeshBuilder& b) {
+             b.AddTube({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 0.2f, 6);
+         },
          [](Vector3 p) { return Vector3(0, 0, p.z); }},
-        {"extrusion ccw", [&](MeshBuilder& b) { b.AddExtrusion({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.3f); },
+        {"extrusion ccw",
+         [&](MeshBuilder& b) {
+             b.AddExtrusion({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0.3f);
+         },
          Point({0, 0.5f, 0.5f})},
-        {"extrusion cw, tapered", [&](MeshBuilder& b) { b.AddExtrusion({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 0.3f, 0.5f); },
+        {"extrusion cw, tapered",
+         [&](MeshBuilder& b) {
+             b.AddExtrusion({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 0.3f, 0.5f);
+         },
          Point({0, 0.5f, 0.5f})},
-        {"mirrored box", [&](MeshBuilder& b) {
+        {"mirrored box",
+         [&](MeshBuilder& b) {
              b.PushTransform(Vector3::zero, Quaternion::Euler(0, 30, 0), Vector3(-1, 1, 2));
              b.AddBox(Vector3::zero, {1, 1, 1});
              b.PopTransform();
-         }, Point(Vector3::zero)},
+         },
+         Point(Vector3::zero)},
     };
     for (const Case& k : cases) {
         MeshBuilder b;
@@ -84,7 +107,8 @@ TEST(MeshBuilder, OneSidedDiscFacesPlusX) {
     MeshBuilder b;
     b.AddDiscX(Vector3::zero, 1.0f, 12, false);
     auto m = b.Build("disc");
-    ExpectOutward(*m, [](Vector3 p) { return p - Vector3::right; }, "disc");
+    ExpectOutward(
+        *m, [](Vector3 p) { return p - Vector3::right; }, "disc");
 }
 
 TEST(MeshBuilder, ConcaveOutlinesTriangulateExactly) {
@@ -100,7 +124,8 @@ TEST(MeshBuilder, ConcaveOutlinesTriangulateExactly) {
             ASSERT_EQ(tri.size(), (shape.size() - 2) * 3);
             float area = 0.0f;
             for (size_t i = 0; i < tri.size(); i += 3)
-                area += std::fabs(MeshBuilder::SignedArea({shape[tri[i]], shape[tri[i + 1]], shape[tri[i + 2]]}));
+                area +=
+                    std::fabs(MeshBuilder::SignedArea({shape[tri[i]], shape[tri[i + 1]], shape[tri[i + 2]]}));
             EXPECT_NEAR(area, std::fabs(MeshBuilder::SignedArea(shape)), 1e-4f);
         }
     }

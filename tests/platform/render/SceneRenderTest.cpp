@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/TextMesh.h"
 
 using namespace kv;
 using kvtest::GpuTest;
@@ -154,8 +155,10 @@ TEST_F(GpuTest, ShadowsAppearFromQualityTwo) {
         Draw();
         int under = Luma(AtWorld(cam, {0, 0, 0})), open = Luma(AtWorld(cam, {2.5f, 0, 0}));
         EXPECT_EQ(renderer->stats().shadows, c.shadow) << "level " << c.level;
-        if (c.shadow) EXPECT_LT(under, open - 60) << "level " << c.level;
-        else EXPECT_NEAR(under, open, 6) << "level " << c.level;
+        if (c.shadow)
+            EXPECT_LT(under, open - 60) << "level " << c.level;
+        else
+            EXPECT_NEAR(under, open, 6) << "level " << c.level;
     }
 }
 
@@ -170,7 +173,8 @@ TEST_F(GpuTest, SkyAndFog) {
     sky->SetVector("_SunDirection", Vector4(0, -1, 0, 0));
     RenderSettings::SetSkybox(sky);
     Draw();
-    Color32 high = At(kWidth / 2, 2), horizon = At(kWidth / 2, kHeight / 2 - 2), low = At(kWidth / 2, kHeight - 3);
+    Color32 high = At(kWidth / 2, 2), horizon = At(kWidth / 2, kHeight / 2 - 2),
+            low = At(kWidth / 2, kHeight - 3);
     EXPECT_GT(high.b, high.r + 60) << "blue towards the top";
     EXPECT_GT(horizon.r, 200) << "white at the horizon";
     EXPECT_LT(Luma(low), Luma(horizon) - 100) << "dark below";
@@ -251,7 +255,8 @@ TEST_F(GpuTest, MotionBlurKeepsAShareOfThePreviousFrames) {
 
 TEST_F(GpuTest, ScreenshotWritesThePictureAsPng) {
     AddCamera({0, 0, -5}, Vector3::zero, Color(0.2f, 0.4f, 0.8f));
-    auto path = std::filesystem::temp_directory_path() / ("korvane-shot-" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("korvane-shot-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
     std::ifstream in(path, std::ios::binary);
@@ -262,4 +267,33 @@ TEST_F(GpuTest, ScreenshotWritesThePictureAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+TEST_F(GpuTest, TextMeshShowsInTheWorldWhereItStands) {
+    Camera* cam = AddCamera({0, 0, -5}, Vector3::zero);
+    auto* go = GameObject::Create("NameTag");
+    go->transform()->SetPosition({1.0f, 0.5f, 0});
+    auto* tag = go->AddComponent<TextMesh>();
+    tag->text = "1st";
+    tag->fontSize = 32;
+    tag->characterSize = 0.2f;  // 32 font pixels are 0.64 m
+    tag->anchor = TextAnchor::MiddleCenter;
+    tag->color = Color::yellow;
+    Draw();
+    auto litAround = [&](Vector3 p) {
+        int n = 0;
+        Vector3 s = cam->WorldToScreenPoint(p);
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -14; dx <= 14; ++dx) {
+                int x = static_cast<int>(s.x) + dx, y = kHeight - 1 - static_cast<int>(s.y) + dy;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                n += Luma(At(x, y)) > 40;
+            }
+        return n;
+    };
+    EXPECT_GT(litAround({1.0f, 0.5f, 0}), 20) << "glyphs around the tag's position";
+    EXPECT_EQ(litAround({-1.2f, -0.8f, 0}), 0);
+    go->SetActive(false);
+    Draw();
+    EXPECT_EQ(litAround({1.0f, 0.5f, 0}), 0) << "hidden with its object";
 }

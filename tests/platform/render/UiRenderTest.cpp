@@ -76,9 +76,11 @@ TEST_F(UiGpuTest, RichTextColourTagsColourTheirRuns) {
     for (int y = 40; y < 80; ++y)
         for (int x = 10; x < 150; ++x) {
             Color32 c = Px(x, y);
-            bool red = c.r > 150 && c.b < 60, blue = c.b > 150 && c.r < 60;
-            if (x < 80) redLeft += red, blueLeft += blue;
-            else redRight += red, blueRight += blue;
+            bool red = c.r > 150 && c.b<60, blue = c.b> 150 && c.r < 60;
+            if (x < 80)
+                redLeft += red, blueLeft += blue;
+            else
+                redRight += red, blueRight += blue;
         }
     EXPECT_GT(redLeft, 40);
     EXPECT_GT(blueRight, 40);

@@ -1,0 +1,98 @@
+// The BikeLab test ground: its course, and riding it from the keyboard.
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Text.h"
+#include "scenes/BikeLab.h"
+#include "vehicle/BikeRaceLink.h"
+#include "vehicle/Motorbike_Controller.h"
+
+using namespace kv;
+
+namespace {
+
+class BikeLab : public ::testing::Test {
+protected:
+    World world;
+    InputSystem* input = nullptr;
+    Motorbike_Controller* bike = nullptr;
+
+    void SetUp() override {
+        Physics::ResetToDefaults();
+        BikeRaceLink::Reset();
+        input = world.AddSubsystem<InputSystem>();
+        world.RegisterScene("BikeLab", 30, [](Scene& s) { BuildBikeLab(s); });
+        ASSERT_TRUE(world.LoadSceneNow("BikeLab"));
+        world.Frame(1.0f / 60.0f);
+        GameObject* go = GameObject::Find("PlayerBike");
+        ASSERT_NE(go, nullptr);
+        bike = go->GetComponent<Motorbike_Controller>();
+        ASSERT_NE(bike, nullptr);
+    }
+    std::string HitName(Vector3 from, Vector3 dir, RaycastHit& hit) {
+        return Physics::Raycast(from, dir, hit, 500.0f) ? hit.collider->name() : "";
+    }
+};
+
+}  // namespace
+
+TEST_F(BikeLab, HasAThreeKilometreStraightABankedBendARampAndAThinWall) {
+    EXPECT_NE(world.GetSubsystem<PhysicsWorld>(), nullptr);
+    RaycastHit hit;
+    for (float z : {10.0f, 1000.0f, 3050.0f}) {
+        EXPECT_FALSE(HitName({0, 50, z}, Vector3::down, hit).empty()) << z;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << z;
+    }
+    EXPECT_EQ(HitName({0, 50, 3250}, Vector3::down, hit), "Straight");
+    // Half way round the bend the road leans in towards the bend's centre.
+    EXPECT_EQ(HitName({120, 50, 3300 + 120 + 6}, Vector3::down, hit), "BankedBend");
+    EXPECT_LT(hit.normal.z, -0.2f);
+    EXPECT_GT(hit.point.y, 1.0f);
+    EXPECT_EQ(HitName({240, 50, 3000}, Vector3::down, hit), "ReturnStraight");
+    EXPECT_EQ(HitName({-60, 50, 55}, Vector3::down, hit), "Ramp");
+    EXPECT_GT(hit.point.y, 2.5f);
+    ASSERT_EQ(HitName({55, 1, 40}, Vector3::forward, hit), "Wall");
+    float front = hit.point.z;
+    ASSERT_EQ(HitName({55, 1, 80}, Vector3::back, hit), "Wall");
+    EXPECT_NEAR(hit.point.z - front, 0.2f, 1e-3f);
+}
+
+TEST_F(BikeLab, TheKeyboardRidesTheBikeAndTheLabelFollows) {
+    EXPECT_EQ(bike->gameObject()->tag, "Player");
+    EXPECT_FALSE(bike->IsAi);
+    input->SetKey("Up", true);
+    world.RunFor(20.0f);
+    EXPECT_GE(bike->currentSpeed, 140.0f);
+    EXPECT_EQ(bike->currentGear, 5);
+    EXPECT_NEAR(bike->transform()->position().x, 0.0f, 2.0f);
+    EXPECT_GT(bike->transform()->position().z, 800.0f);
+    auto* label = GameObject::Find("bikeLabStats")->GetComponent<Text>();
+    EXPECT_NE(label->text().find(std::to_string(static_cast<int>(bike->currentSpeed)) + " MPH"),
+              std::string::npos)
+        << label->text();
+    EXPECT_NE(label->text().find("GEAR 5"), std::string::npos);
+
+    float tank = bike->nitroCapacity;
+    ASSERT_GT(tank, 0.5f);  // filled up while riding
+    input->SetKey("Left Shift", true);
+    world.RunFor(1.0f);
+    EXPECT_NEAR(bike->nitroCapacity, tank - 0.25f, 0.02f);
+    EXPECT_EQ(bike->topSpeed, 170.0f);
+
+    input->SetKey("Left Shift", false);
+    input->SetKey("Up", false);
+    world.RunFor(4.0f);
+    EXPECT_LT(bike->currentSpeed, 100.0f);  // the closed throttle brakes
+
+    input->SetKey("R", true);
+    world.Frame(1.0f / 60.0f);
+    input->SetKey("R", false);
+    world.RunFor(0.5f);
+    EXPECT_LT(bike->transform()->position().magnitude(), 0.5f);
+}
