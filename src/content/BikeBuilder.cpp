@@ -212,13 +212,12 @@ void BikeBuilder::RearHugger() {
 void BikeBuilder::Fork(float halfSpan, float radius, bool usd) {
     float L = f.forkLength;
     for (float side : {-1.0f, 1.0f}) {
-        Vector3 top(side * halfSpan, 0.02f, 0), bottom(side * halfSpan, -L, 0);
+        Vector3 bottom(side * halfSpan, -L, 0);
         Slot(bars, usd ? kTrim : kMetal);
         bars.AddCylinder(bottom + Vector3(0, L * 0.45f, 0), usd ? radius * 1.25f : radius, L * 0.57f, 8, true,
                          true);
         Slot(bars, usd ? kMetal : kTrim);
         bars.AddCylinder(bottom, usd ? radius : radius * 1.3f, L * 0.5f, 8, true, true);
-        (void)top;
     }
     // Triple clamps.
     Slot(bars, kTrim);

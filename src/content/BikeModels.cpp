@@ -539,7 +539,7 @@ kv::ParticleSystem* AddNitroFlame(GameObject* go) {
     ps->SetEmissionEnabled(false);
     ps->startLifetime = {0.12f, 0.22f};
     ps->startSpeed = {3.5f, 5.5f};
-    ps->startSize = {0.16f, 0.24f};
+    ps->startSize = {0.2f, 0.3f};
     ps->endSizeFactor = 0.35f;
     ps->startColor = Color(0.55f, 0.8f, 1.0f, 1.0f);
     ps->endColor = Color(1.0f, 0.35f, 0.05f, 0.0f);

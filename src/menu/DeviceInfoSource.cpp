@@ -13,6 +13,10 @@ DeviceInfo DeviceInfoSource::Get() {
     return system;
 }
 
-void DeviceInfoSource::Override(const DeviceInfo& device) { override_ = device; }
+void DeviceInfoSource::Override(const DeviceInfo& device) {
+    override_ = device;
+}
 
-void DeviceInfoSource::ClearOverride() { override_.reset(); }
+void DeviceInfoSource::ClearOverride() {
+    override_.reset();
+}

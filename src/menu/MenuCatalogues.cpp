@@ -16,7 +16,8 @@ namespace {
 // One data file being read: every failure becomes one sentence that names the file and the entry.
 class DataFile {
 public:
-    DataFile(const std::string& name, std::string* error) : path_(kv::Assets::Path(name).string()), error_(error) {}
+    DataFile(const std::string& name, std::string* error)
+        : path_(kv::Assets::Path(name).string()), error_(error) {}
 
     bool Open(json& out) {
         std::ifstream in(path_);
@@ -33,7 +34,8 @@ public:
         return Fail("has a bad \"" + std::string(key) + "\" in " + entry + ": it must be " + rule);
     }
 
-    bool Text(const json& o, const std::string& entry, const char* key, std::string& out, bool required = true) {
+    bool Text(const json& o, const std::string& entry, const char* key, std::string& out,
+              bool required = true) {
         if (!o.contains(key) && !required) return true;
         if (!o.contains(key) || !o[key].is_string() || (required && o[key].get<std::string>().empty()))
             return Bad(entry, key, "a text that is not empty");
@@ -41,7 +43,8 @@ public:
         return true;
     }
     bool Int(const json& o, const std::string& entry, const char* key, int& out, int lo, int hi) {
-        if (!o.contains(key) || !o[key].is_number_integer()) return Bad(entry, key, Range("a whole number", lo, hi));
+        if (!o.contains(key) || !o[key].is_number_integer())
+            return Bad(entry, key, Range("a whole number", lo, hi));
         long long v = o[key].get<long long>();
         if (v < lo || v > hi) return Bad(entry, key, Range("a whole number", lo, hi));
         out = static_cast<int>(v);
@@ -61,7 +64,8 @@ public:
         return true;
     }
     bool List(const json& root, const char* key, const json*& out) {
-        if (!root.contains(key) || !root[key].is_array()) return Fail("has no \"" + std::string(key) + "\" list");
+        if (!root.contains(key) || !root[key].is_array())
+            return Fail("has no \"" + std::string(key) + "\" list");
         out = &root[key];
         return true;
     }
@@ -94,7 +98,8 @@ bool ReadBike(DataFile& f, const json& b, const std::string& entry, BikeSpec& ou
         !f.Int(b, entry, "price", out.price, 0, kMaxPrice) || !f.Bool(b, entry, "free", out.free) ||
         !f.Int(b, entry, "maxSpeed", out.maxSpeed, 110, 170))
         return false;
-    if (!b.contains("stats") || !b["stats"].is_object()) return f.Bad(entry, "stats", "an object of four bar fills");
+    if (!b.contains("stats") || !b["stats"].is_object())
+        return f.Bad(entry, "stats", "an object of four bar fills");
     const json& s = b["stats"];
     return f.Unit(s, entry, "speed", out.speed) && f.Unit(s, entry, "acceleration", out.acceleration) &&
            f.Unit(s, entry, "handling", out.handling) && f.Unit(s, entry, "braking", out.braking) &&
@@ -150,9 +155,9 @@ bool ReadLevel(DataFile& f, const json& l, const std::string& entry, LevelSpec& 
     if (!l.is_object()) return f.Fail("has a " + entry + " that is not an object");
     std::string raceType, difficulty;
     if (!f.Text(l, entry, "name", out.name) || !f.Text(l, entry, "trackLength", out.trackLength, false) ||
-        !f.Text(l, entry, "sceneName", out.sceneName, false) || !f.Text(l, entry, "image", out.image, false) ||
-        !f.Text(l, entry, "raceType", raceType) || !f.Text(l, entry, "aiDifficulty", difficulty) ||
-        !f.Int(l, entry, "laps", out.laps, 1, 1000) ||
+        !f.Text(l, entry, "sceneName", out.sceneName, false) ||
+        !f.Text(l, entry, "image", out.image, false) || !f.Text(l, entry, "raceType", raceType) ||
+        !f.Text(l, entry, "aiDifficulty", difficulty) || !f.Int(l, entry, "laps", out.laps, 1, 1000) ||
         !f.Int(l, entry, "aiCount", out.aiCount, 0, MenuCatalogues::kMaxOpponents) ||
         !f.Int(l, entry, "price", out.price, 0, kMaxPrice))
         return false;
@@ -199,15 +204,20 @@ bool LoadMenuConfig(MenuCatalogues& out, std::string* error) {
 
 const char* CareerName(int career) {
     switch (career) {
-        case 0: return "stadium";
-        case 1: return "beach";
-        case 2: return "city";
-        default: return "unknown";
+        case 0:
+            return "stadium";
+        case 1:
+            return "beach";
+        case 2:
+            return "city";
+        default:
+            return "unknown";
     }
 }
 
 bool LoadMenuCatalogues(MenuCatalogues& out, std::string* error) {
-    return LoadBikes(out.bikes, error) && LoadPaints("colors.json", "colors", "colour", content::PaintCount(), out.colors, error) &&
-           LoadPaints("rims.json", "rims", "rim", content::RimCount(), out.rims, error) && LoadCareers(out.careers, error) &&
-           LoadMenuConfig(out, error);
+    return LoadBikes(out.bikes, error) &&
+           LoadPaints("colors.json", "colors", "colour", content::PaintCount(), out.colors, error) &&
+           LoadPaints("rims.json", "rims", "rim", content::RimCount(), out.rims, error) &&
+           LoadCareers(out.careers, error) && LoadMenuConfig(out, error);
 }

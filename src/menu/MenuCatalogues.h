@@ -19,7 +19,7 @@ struct BikeSpec {
     std::string name;
     std::string resourceName;
     int price = 0;
-    bool free = false;  // owned from the start
+    bool free = false;                                                         // owned from the start
     float speed = 0.0f, acceleration = 0.0f, handling = 0.0f, braking = 0.0f;  // stat bars, 0 to 1
     int maxSpeed = 110;  // race top speed, the computer riders' scale (110 to 170)
     BikeLook look;

@@ -13,7 +13,8 @@ namespace {
 
 std::string Diagnostic(const char* what, int index) {
     return std::string("You haven't properly configured ") + what +
-           " customizations for this vehicle! Ensure you have assigned a material for your vehicle and the index [" +
+           " customizations for this vehicle! Ensure you have assigned a material for your vehicle and the "
+           "index [" +
            std::to_string(index) + "] of this customization exists or isn't null.";
 }
 
@@ -31,7 +32,8 @@ std::string OwnershipKey(const VisualUpgrade& item, const std::string& bike, boo
 void ShowPriceTags(const std::vector<VisualUpgrade>& items) {
     for (const VisualUpgrade& item : items)
         if (item.priceText)
-            item.priceText->SetText(item.unlocked ? "Owned" : kv::FormatN0(static_cast<long long>(item.price)));
+            item.priceText->SetText(item.unlocked ? "Owned"
+                                                  : kv::FormatN0(static_cast<long long>(item.price)));
 }
 
 }  // namespace
@@ -46,8 +48,10 @@ void MenuManager::Customize() {
 void MenuManager::CheckForUnlockedCustomizations() {
     const MenuVehicle* shown = ShownVehicle();
     if (!shown) return;
-    for (VisualUpgrade& c : bodyColors()) c.unlocked = PlayerPrefs::GetInt(OwnershipKey(c, shown->resourceName, false)) == 1;
-    for (VisualUpgrade& r : rims()) r.unlocked = PlayerPrefs::GetInt(OwnershipKey(r, shown->resourceName, true)) == 1;
+    for (VisualUpgrade& c : bodyColors())
+        c.unlocked = PlayerPrefs::GetInt(OwnershipKey(c, shown->resourceName, false)) == 1;
+    for (VisualUpgrade& r : rims())
+        r.unlocked = PlayerPrefs::GetInt(OwnershipKey(r, shown->resourceName, true)) == 1;
 }
 
 void MenuManager::SelectColor(int id) {
@@ -66,8 +70,10 @@ void MenuManager::SelectRim(int id) {
     UpdateUI();
 }
 
-void MenuManager::SelectItem(std::vector<VisualUpgrade>& items, int id, const std::shared_ptr<kv::Material>& material,
-                             std::shared_ptr<kv::Texture>& lastTex, int& selected, int& price, const char* what) {
+void MenuManager::SelectItem(std::vector<VisualUpgrade>& items, int id,
+                             const std::shared_ptr<kv::Material>& material,
+                             std::shared_ptr<kv::Texture>& lastTex, int& selected, int& price,
+                             const char* what) {
     if (!lastTex) lastTex = material->mainTexture();
     for (size_t i = 0; i < items.size(); ++i) {
         const VisualUpgrade& item = items[i];
@@ -87,20 +93,26 @@ void MenuManager::ApplyCustomizationChanges() {
     Back();
 }
 
-void MenuManager::ApplyColorCustomization(int index, int bike) { ApplyItem(bodyColors(), index, bike, false); }
+void MenuManager::ApplyColorCustomization(int index, int bike) {
+    ApplyItem(bodyColors(), index, bike, false);
+}
 
-void MenuManager::ApplyRimCustomization(int index, int bike) { ApplyItem(rims(), index, bike, true); }
+void MenuManager::ApplyRimCustomization(int index, int bike) {
+    ApplyItem(rims(), index, bike, true);
+}
 
 void MenuManager::ApplyItem(std::vector<VisualUpgrade>& items, int index, int bike, bool rim) {
     auto& vehicles = menuVehicles();
-    if (index < 0 || index >= static_cast<int>(items.size()) || bike < 0 || bike >= static_cast<int>(vehicles.size()))
+    if (index < 0 || index >= static_cast<int>(items.size()) || bike < 0 ||
+        bike >= static_cast<int>(vehicles.size()))
         return;
     VisualUpgrade& item = items[static_cast<size_t>(index)];
     MenuVehicle& v = vehicles[static_cast<size_t>(bike)];
     item.unlocked = true;
     const std::string key = OwnershipKey(item, v.resourceName, rim);
     if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 1);
-    PlayerPrefs::SetInt(rim ? Keys::CurrentRim(v.resourceName) : Keys::CurrentBodyColor(v.resourceName), index);
+    PlayerPrefs::SetInt(rim ? Keys::CurrentRim(v.resourceName) : Keys::CurrentBodyColor(v.resourceName),
+                        index);
     const std::shared_ptr<kv::Material>& material = rim ? v.VehicleRims : v.vehicleBody;
     auto tex = TextureFor(item, bike);
     if (material && tex)
@@ -126,7 +138,8 @@ void MenuManager::LoadCustomizations() {
             const int index = PlayerPrefs::GetInt(c.key);
             // A list that shrank since the choice was stored: the bike keeps its configured look.
             if (index < 0 || index >= static_cast<int>(c.items.size())) {
-                kv::Log::Warning(c.key, " holds ", index, ", which is not in the list; the bike keeps its own look");
+                kv::Log::Warning(c.key, " holds ", index,
+                                 ", which is not in the list; the bike keeps its own look");
                 continue;
             }
             ApplyItem(c.items, index, b, c.rim);

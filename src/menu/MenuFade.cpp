@@ -7,7 +7,9 @@ void MenuManager::ScreenFadeInOut(float speed, void (MenuManager::*method)()) {
     StartCoroutine(FadeInOutRoutine(speed, method));
 }
 
-void MenuManager::ScreenFadeOut(float speed) { StartCoroutine(FadeOutRoutine(speed)); }
+void MenuManager::ScreenFadeOut(float speed) {
+    StartCoroutine(FadeOutRoutine(speed));
+}
 
 kv::Routine MenuManager::FadeInOutRoutine(float speed, void (MenuManager::*method)()) {
     if (!screenFade) co_return;

@@ -36,15 +36,20 @@ void MenuManager::CycleVehicles() {
         if (!shown) continue;
         if (shown->vehicle) {
             shown->vehicle->SetActive(true);
-            MoveHeight(shown->vehicle, kShownHeight, kv::TweenArgs().Delay(1.0f).Ease(kv::EaseType::easeOutBack));
+            MoveHeight(shown->vehicle, kShownHeight,
+                       kv::TweenArgs().Delay(1.0f).Ease(kv::EaseType::easeOutBack));
         }
         Invoke(&MenuManager::makedelay, 1.0f);
         UpdateUI();
     }
 }
 
-void MenuManager::NextArrow() { Arrow(true); }
-void MenuManager::PreviousArrow() { Arrow(false); }
+void MenuManager::NextArrow() {
+    Arrow(true);
+}
+void MenuManager::PreviousArrow() {
+    Arrow(false);
+}
 
 void MenuManager::Arrow(bool next) {
     ButtonSFX();
@@ -147,7 +152,8 @@ void MenuManager::Buy() {
             ConfigurePrompt(balance >= incartCr, "Do you really want to make this purchase?",
                             "You do not have enough currency to make this purchase");
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -179,10 +185,12 @@ void MenuManager::AcceptPrompt() {
                 shown->unlocked = true;
                 PlayerPrefs::SetInt(Keys::VehicleOwned(shown->resourceName), 1);
                 for (int i = 1; i <= 12; ++i)
-                    PlayerPrefs::SetInt(Keys::OrginalunlockedSportbike(i), PlayerPrefs::GetInt(Keys::Sportbike(i), 0));
+                    PlayerPrefs::SetInt(Keys::OrginalunlockedSportbike(i),
+                                        PlayerPrefs::GetInt(Keys::Sportbike(i), 0));
             }
             break;
-        default: break;
+        default:
+            break;
     }
     UpdateUI();
     ClosePromptPanel();

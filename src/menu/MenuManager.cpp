@@ -61,7 +61,9 @@ void Apply(const kv::Ref<kv::GameObject>& panel, int rule) {
 
 }  // namespace
 
-std::shared_ptr<const MenuLists> MenuManager::Catalogues() { return lastLists_; }
+std::shared_ptr<const MenuLists> MenuManager::Catalogues() {
+    return lastLists_;
+}
 
 MenuVehicle* MenuManager::ShownVehicle() {
     auto& v = menuVehicles();
@@ -73,14 +75,18 @@ int MenuManager::StoredVehicleIndex() {
     return std::clamp(PlayerPrefs::GetInt(Keys::kSelectedVehicle, 0), 0, kLastVehicle);
 }
 
-void MenuManager::Awake() { LoadValues(); }
+void MenuManager::Awake() {
+    LoadValues();
+}
 
 void MenuManager::LoadValues() {
     if (PlayerPrefs::HasKey(Keys::kSelectedVehicle)) vehicleIndex = StoredVehicleIndex();
     if (masterTiltSenstivity)
-        masterTiltSenstivity->SetValueWithoutNotify(PlayerPrefs::GetFloat(Keys::kMasterTiltSenstivity, 0.01f));
+        masterTiltSenstivity->SetValueWithoutNotify(
+            PlayerPrefs::GetFloat(Keys::kMasterTiltSenstivity, 0.01f));
     if (masterTouchSenstivity)
-        masterTouchSenstivity->SetValueWithoutNotify(PlayerPrefs::GetFloat(Keys::kMasterTouchSenstivity, 0.3f));
+        masterTouchSenstivity->SetValueWithoutNotify(
+            PlayerPrefs::GetFloat(Keys::kMasterTouchSenstivity, 0.3f));
     // Currency, control type, the one-time sensitivities, the graphics level (applied once per run)
     // and the unlock counts.
     FirstRun::WriteDefaults(DeviceInfoSource::Get(), [this](int level) { SetGraphicsQuality(level); });
@@ -93,7 +99,8 @@ void MenuManager::WidgetsFromStore() {
     if (playerName && PlayerPrefs::HasKey(Keys::kPlayerName))
         playerName->SetTextWithoutNotify(PlayerPrefs::GetString(Keys::kPlayerName));
     if (mobileAutoAcceleration)
-        mobileAutoAcceleration->SetIsOnWithoutNotify(PlayerPrefs::GetString(Keys::kAutoAcceleration) == "True");
+        mobileAutoAcceleration->SetIsOnWithoutNotify(PlayerPrefs::GetString(Keys::kAutoAcceleration) ==
+                                                     "True");
     SyncSteeringToggles();
 }
 
@@ -205,15 +212,22 @@ void MenuManager::RefreshPanels() {
             SetLabel(itemPrice, "");
             if (locked) locked->SetEnabled(false);
             break;
-        case State::Settings: SetLabel(menuState, "SETTINGS"); break;
+        case State::Settings:
+            SetLabel(menuState, "SETTINGS");
+            break;
         case State::TrackSelect:
             if (lvlSelectionhandler::mee) lvlSelectionhandler::mee->Open();
             RefreshRaceOptions();
             break;
-        case State::VehicleSelect: RefreshGarage(); break;
-        case State::Customize: RefreshCustomize(); break;
+        case State::VehicleSelect:
+            RefreshGarage();
+            break;
+        case State::Customize:
+            RefreshCustomize();
+            break;
         case State::Loading:
-        case State::modeselect: break;
+        case State::modeselect:
+            break;
     }
 }
 
@@ -230,16 +244,25 @@ void MenuManager::Settings() {
 void MenuManager::Back() {
     ButtonSFX();
     switch (state) {
-        case State::Settings: state = previousState; break;
-        case State::TrackSelect: state = State::VehicleSelect; break;
-        case State::VehicleSelect: state = State::modeselect; break;
+        case State::Settings:
+            state = previousState;
+            break;
+        case State::TrackSelect:
+            state = State::VehicleSelect;
+            break;
+        case State::VehicleSelect:
+            state = State::modeselect;
+            break;
         case State::Customize:
             RevertCustomizationChanges();
             state = State::VehicleSelect;
             break;
-        case State::modeselect: state = State::Main; break;
+        case State::modeselect:
+            state = State::Main;
+            break;
         case State::Main:
-        case State::Loading: break;
+        case State::Loading:
+            break;
     }
     Fade();
 }
@@ -272,10 +295,14 @@ void MenuManager::Close(kv::GameObject* panel) {
     if (panel) panel->SetActive(false);
 }
 
-void MenuManager::ButtonSFX() { PlaySound("Button"); }
+void MenuManager::ButtonSFX() {
+    PlaySound("Button");
+}
 
 void MenuManager::PlaySound(const char* name) {
     if (SoundManager::instance) SoundManager::instance->PlaySound(name, true);
 }
 
-void MenuManager::MoreGames() { kv::LinkOpener::Open(moreGamesUrl); }
+void MenuManager::MoreGames() {
+    kv::LinkOpener::Open(moreGamesUrl);
+}

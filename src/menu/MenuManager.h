@@ -109,7 +109,8 @@ public:
     int raceTypes = 7;
     int maxOpponents = 5;
     // The race-option editor's display of the track it edits.
-    kv::Ref<kv::Text> raceOptionLevel, raceOptionType, raceOptionLaps, raceOptionOpponents, raceOptionDifficulty;
+    kv::Ref<kv::Text> raceOptionLevel, raceOptionType, raceOptionLaps, raceOptionOpponents,
+        raceOptionDifficulty;
 
     // --- settings (MenuSettings.cpp) ---
     kv::Ref<kv::Slider> masterTouchSenstivity, masterTiltSenstivity;

@@ -18,7 +18,7 @@ class Text;
 
 struct MenuVehicle {
     std::string name;
-    std::string resourceName;  // ownership key, and "PlayerVehicle" of the race
+    std::string resourceName;         // ownership key, and "PlayerVehicle" of the race
     kv::Ref<kv::GameObject> vehicle;  // the model on the turntable
     int price = 0;
     bool unlocked = false;  // configured true for the free bikes, then restored from the store
@@ -62,9 +62,9 @@ struct VisualUpgrade : CustomizeItem {
 };
 
 struct MenuLists {
-    std::vector<MenuVehicle> menuVehicles;  // 18 bikes
+    std::vector<MenuVehicle> menuVehicles;                     // 18 bikes
     std::vector<std::shared_ptr<kv::Texture>> PersonMaterial;  // rider texture per bike
-    std::vector<int> BikeMaxSpeed;  // top speed per bike in the race, in the bike's speed unit
+    std::vector<int> BikeMaxSpeed;      // top speed per bike in the race, in the bike's speed unit
     std::vector<MenuTrack> menuTracks;  // stadium career
     std::vector<MenuTrack> menuBeachTracks;
     std::vector<MenuTrack> menuCityTracks;

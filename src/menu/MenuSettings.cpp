@@ -11,11 +11,13 @@
 using kv::PlayerPrefs;
 
 void MenuManager::SetMaster_TouchFromSlider() {
-    if (masterTouchSenstivity) PlayerPrefs::SetFloat(Keys::kMasterTouchSenstivity, masterTouchSenstivity->value());
+    if (masterTouchSenstivity)
+        PlayerPrefs::SetFloat(Keys::kMasterTouchSenstivity, masterTouchSenstivity->value());
 }
 
 void MenuManager::SetMaster_TiltFromSlider() {
-    if (masterTiltSenstivity) PlayerPrefs::SetFloat(Keys::kMasterTiltSenstivity, masterTiltSenstivity->value());
+    if (masterTiltSenstivity)
+        PlayerPrefs::SetFloat(Keys::kMasterTiltSenstivity, masterTiltSenstivity->value());
 }
 
 void MenuManager::SetMasterVolFromSlider() {
@@ -63,8 +65,10 @@ void MenuManager::ResetSettings() {
     PlayerPrefs::SetFloat(Keys::kMasterVolume, 0.75f);
     PlayerPrefs::SetFloat(Keys::kMasterTiltSenstivity, 0.01f);
     PlayerPrefs::SetFloat(Keys::kMasterTouchSenstivity, 0.3f);
-    if (masterTiltSenstivity) masterTiltSenstivity->SetValue(PlayerPrefs::GetFloat(Keys::kMasterTiltSenstivity));
-    if (masterTouchSenstivity) masterTouchSenstivity->SetValue(PlayerPrefs::GetFloat(Keys::kMasterTouchSenstivity));
+    if (masterTiltSenstivity)
+        masterTiltSenstivity->SetValue(PlayerPrefs::GetFloat(Keys::kMasterTiltSenstivity));
+    if (masterTouchSenstivity)
+        masterTouchSenstivity->SetValue(PlayerPrefs::GetFloat(Keys::kMasterTouchSenstivity));
     PlayerPrefs::SetString(Keys::kMobileControlType, Keys::kTilt);
     PlayerPrefs::SetInt(Keys::kGraphicLevel, FirstRun::ResetGraphicLevel(DeviceInfoSource::Get()));
     const int level = PlayerPrefs::GetInt(Keys::kGraphicLevel);

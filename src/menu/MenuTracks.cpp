@@ -146,7 +146,9 @@ void MenuManager::FreeModePlay(int level) {
     Invoke(&MenuManager::LoadFreeRideScene, 1.0f);
 }
 
-void MenuManager::LoadFreeRideScene() { kv::SceneManager::LoadScene(SceneNames::kFreeRide); }
+void MenuManager::LoadFreeRideScene() {
+    kv::SceneManager::LoadScene(SceneNames::kFreeRide);
+}
 
 void MenuManager::ChooseVehicle() {
     PlayerPrefs::SetInt(Keys::kSelectedVehicle, vehicleIndex);

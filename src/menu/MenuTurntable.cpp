@@ -43,7 +43,8 @@ void MenuManager::RotateVehicle() {
 
     if (kv::Input::GetMouseButtonDown(0)) {
         kv::Camera* cam = kv::Camera::main();
-        kv::GameObject* hit = cam ? ColliderHitBy(cam->ScreenPointToRay(kv::Input::mousePosition())) : nullptr;
+        kv::GameObject* hit =
+            cam ? ColliderHitBy(cam->ScreenPointToRay(kv::Input::mousePosition())) : nullptr;
         if (!hit) return;  // a ray that hits nothing changes nothing
         if (IsPartOf(hit, shown->vehicle)) {
             autoRotateVehicles = false;

@@ -13,10 +13,18 @@ kv::Ref<ModeSelectionHandler> ModeSelectionHandler::mee;
 int ModeSelectionHandler::CurrentMode = 1;
 bool ModeSelectionHandler::ModeCheck = false;
 
-int ModeSelectionHandler::beachThemeUnlockedIndex() { return PlayerPrefs::GetInt(Keys::kUnlockedPopupIndex, 0); }
-void ModeSelectionHandler::SetbeachThemeUnlockedIndex(int v) { PlayerPrefs::SetInt(Keys::kUnlockedPopupIndex, v); }
-int ModeSelectionHandler::cityThemeUnlockedIndex() { return PlayerPrefs::GetInt(Keys::kCityThemeUnlockedIndex, 0); }
-void ModeSelectionHandler::SetcityThemeUnlockedIndex(int v) { PlayerPrefs::SetInt(Keys::kCityThemeUnlockedIndex, v); }
+int ModeSelectionHandler::beachThemeUnlockedIndex() {
+    return PlayerPrefs::GetInt(Keys::kUnlockedPopupIndex, 0);
+}
+void ModeSelectionHandler::SetbeachThemeUnlockedIndex(int v) {
+    PlayerPrefs::SetInt(Keys::kUnlockedPopupIndex, v);
+}
+int ModeSelectionHandler::cityThemeUnlockedIndex() {
+    return PlayerPrefs::GetInt(Keys::kCityThemeUnlockedIndex, 0);
+}
+void ModeSelectionHandler::SetcityThemeUnlockedIndex(int v) {
+    PlayerPrefs::SetInt(Keys::kCityThemeUnlockedIndex, v);
+}
 
 namespace {
 
@@ -98,7 +106,8 @@ void ModeSelectionHandler::SelectModeNow(int mode) {
                 ShowHint("Complete 4 levels in Beach Mode to unlock City theme");
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -42,16 +42,26 @@ void FillButton(kv::GameObject* button, int index, const MenuTrack& entry) {
 
 }  // namespace
 
-void lvlSelectionhandler::Awake() { mee = this; }
-void lvlSelectionhandler::OnEnable() { mee = this; }
+void lvlSelectionhandler::Awake() {
+    mee = this;
+}
+void lvlSelectionhandler::OnEnable() {
+    mee = this;
+}
 
 bool lvlSelectionhandler::StripXFor(int unlocked, float* x) {
-    if (unlocked >= 17) *x = -4482.356f;
-    else if (unlocked >= 14) *x = -3623.82f;
-    else if (unlocked >= 11) *x = -2750.543f;
-    else if (unlocked >= 8) *x = -1884.616f;
-    else if (unlocked >= 5) *x = -1019.255f;
-    else return false;
+    if (unlocked >= 17)
+        *x = -4482.356f;
+    else if (unlocked >= 14)
+        *x = -3623.82f;
+    else if (unlocked >= 11)
+        *x = -2750.543f;
+    else if (unlocked >= 8)
+        *x = -1884.616f;
+    else if (unlocked >= 5)
+        *x = -1019.255f;
+    else
+        return false;
     return true;
 }
 
@@ -60,7 +70,9 @@ void lvlSelectionhandler::Open() {
     if (!menu) return;
     const char* countKey = Keys::kUnlockedLevels;
     switch (ModeSelectionHandler::CurrentMode) {
-        case 1: menu->TempTracks = &menu->menuTracks(); break;
+        case 1:
+            menu->TempTracks = &menu->menuTracks();
+            break;
         case 2:
             menu->TempTracks = &menu->menuBeachTracks();
             countKey = Keys::kUnlockedLevelsBeach;
@@ -69,7 +81,8 @@ void lvlSelectionhandler::Open() {
             menu->TempTracks = &menu->menuCityTracks();
             countKey = Keys::kUnlockedLevelsCity;
             break;
-        default: break;  // the list stays as it was
+        default:
+            break;  // the list stays as it was
     }
     kv::GameObject* strip = ALlLevelObj;
     if (!strip) return;

@@ -18,13 +18,20 @@ inline constexpr int kRaceTypeCount = 7;
 
 inline const char* RaceTypeName(RaceType type) {
     switch (type) {
-        case RaceType::Circuit: return "Circuit";
-        case RaceType::LapKnockout: return "LapKnockout";
-        case RaceType::TimeTrial: return "TimeTrial";
-        case RaceType::SpeedTrap: return "SpeedTrap";
-        case RaceType::Checkpoints: return "Checkpoints";
-        case RaceType::Elimination: return "Elimination";
-        case RaceType::Drift: return "Drift";
+        case RaceType::Circuit:
+            return "Circuit";
+        case RaceType::LapKnockout:
+            return "LapKnockout";
+        case RaceType::TimeTrial:
+            return "TimeTrial";
+        case RaceType::SpeedTrap:
+            return "SpeedTrap";
+        case RaceType::Checkpoints:
+            return "Checkpoints";
+        case RaceType::Elimination:
+            return "Elimination";
+        case RaceType::Drift:
+            return "Drift";
     }
     return "";
 }

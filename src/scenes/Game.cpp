@@ -2,18 +2,19 @@
 
 #include <memory>
 
+#include "content/ThemePictures.h"
 #include "content/UiSprites.h"
 #include "flow/SceneNames.h"
 #include "menu/MenuCatalogues.h"
 #include "platform/app/LinkOpener.h"
+#include "platform/app/StateJson.h"
 #include "platform/core/Assets.h"
 #include "platform/core/World.h"
-#include "platform/app/StateJson.h"
 #include "scenes/BikeLab.h"
 #include "scenes/DumyGame.h"
-#include "vehicle/Motorbike_Controller.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/MenuScene.h"
+#include "vehicle/Motorbike_Controller.h"
 
 bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* error) {
     if (!options.assetsDir.empty()) kv::Assets::SetDirectory(options.assetsDir);
@@ -22,6 +23,7 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     auto menu = std::make_shared<MenuCatalogues>();
     if (!LoadMenuCatalogues(*menu, error)) return false;
     content::RegisterUiSprites();
+    content::RegisterThemePictures();
     // A headless run never hands an address to the system.
     if (options.headless) kv::LinkOpener::LogOnly();
 

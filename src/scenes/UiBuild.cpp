@@ -45,12 +45,13 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
     return t;
 }
 
-kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
-                   std::function<void()> onClick, const kv::Color& color, int fontSize) {
+kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption,
+                   const Place& place, std::function<void()> onClick, const kv::Color& color, int fontSize) {
     kv::Image* bg = Panel(parent, name, place, color, "button_rounded");
     auto* b = bg->gameObject()->AddComponent<kv::Button>();
     if (onClick) b->onClick.AddListener(std::move(onClick));
-    if (!caption.empty()) Label(bg->gameObject(), "Text", caption, Place::Fill(), fontSize, theme::kText, true);
+    if (!caption.empty())
+        Label(bg->gameObject(), "Text", caption, Place::Fill(), fontSize, theme::kText, true);
     return b;
 }
 
@@ -59,8 +60,8 @@ const kv::Color kWhite{1, 1, 1, 1};
 const kv::Color kFieldColor{0.13f, 0.17f, 0.30f, 0.95f};
 }  // namespace
 
-kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
-                     const kv::Color& track) {
+kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place,
+                     const kv::Color& color, const kv::Color& track) {
     Panel(parent, name + "Track", place, track, "bar");
     kv::Image* bar = Panel(parent, name, place, color, "bar");
     bar->type = kv::Image::Type::Filled;
@@ -79,8 +80,9 @@ kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Place&
     kv::Image* fill = Panel(fillArea, "Fill", Place::Fill(), color, "bar");
     fill->raycastTarget = false;
     kv::GameObject* handleArea = Node(back->gameObject(), "Handle Slide Area", Place::Fill());
-    kv::Image* handle = Panel(handleArea, "Handle", Place::Centre(0, 0, place.size.y * 1.6f, place.size.y * 1.6f),
-                              kWhite, "circle");
+    kv::Image* handle =
+        Panel(handleArea, "Handle", Place::Centre(0, 0, place.size.y * 1.6f, place.size.y * 1.6f), kWhite,
+              "circle");
     handle->raycastTarget = false;
     slider->fillRect = kv::RectTransform::Ensure(fill->gameObject());
     slider->handleRect = kv::RectTransform::Ensure(handle->gameObject());
@@ -91,16 +93,17 @@ kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Place&
     return slider;
 }
 
-kv::Toggle* Toggle(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
-                   const kv::Color& color) {
+kv::Toggle* Toggle(kv::GameObject* parent, const std::string& name, const std::string& caption,
+                   const Place& place, const kv::Color& color) {
     kv::GameObject* root = Node(parent, name, place);
     auto* hit = root->AddComponent<kv::Image>();  // the whole row takes the tap
     hit->SetColor({0, 0, 0, 0});
     auto* toggle = root->AddComponent<kv::Toggle>();
     const float box = place.size.y;
-    kv::Image* background = Panel(root, "Background", Place::Anchored({0, 0.5f}, 0, 0, box, box), kFieldColor, "panel");
-    kv::Image* check = Panel(background->gameObject(), "Checkmark", Place::Centre(0, 0, box * 0.7f, box * 0.7f), color,
-                             "check");
+    kv::Image* background =
+        Panel(root, "Background", Place::Anchored({0, 0.5f}, 0, 0, box, box), kFieldColor, "panel");
+    kv::Image* check = Panel(background->gameObject(), "Checkmark",
+                             Place::Centre(0, 0, box * 0.7f, box * 0.7f), color, "check");
     check->raycastTarget = false;
     background->raycastTarget = false;
     Label(root, "Label", caption, Place::Anchored({0, 0.5f}, box + 24, 0, place.size.x - box - 24, box),
@@ -115,8 +118,8 @@ kv::Dropdown* Dropdown(kv::GameObject* parent, const std::string& name, const Pl
     kv::Image* back = Panel(parent, name, place, kFieldColor, "panel");
     auto* dropdown = back->gameObject()->AddComponent<kv::Dropdown>();
     dropdown->captionText = Label(back->gameObject(), "Label", "", Place::Fill(), fontSize, kWhite, true);
-    Panel(back->gameObject(), "Arrow", Place::Anchored({1, 0.5f}, -16, 0, place.size.y * 0.5f, place.size.y * 0.5f),
-          kWhite, "arrow_down")
+    Panel(back->gameObject(), "Arrow",
+          Place::Anchored({1, 0.5f}, -16, 0, place.size.y * 0.5f, place.size.y * 0.5f), kWhite, "arrow_down")
         ->raycastTarget = false;
     dropdown->itemHeight = place.size.y;
     dropdown->AddOptions(options);

@@ -38,7 +38,9 @@ struct Place {
     kv::Vector2 pivot{0.5f, 0.5f};
 
     static Place Fill() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
-    static Place Centre(float x, float y, float w, float h) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h}}; }
+    static Place Centre(float x, float y, float w, float h) {
+        return {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {w, h}};
+    }
     static Place Anchored(kv::Vector2 anchor, float x, float y, float w, float h) {
         return {anchor, anchor, {x, y}, {w, h}, anchor};
     }
@@ -51,18 +53,19 @@ kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Place& p
 kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::string& text, const Place& place,
                 int fontSize, const kv::Color& color = theme::kText, bool bold = false,
                 kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
-kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
-                   std::function<void()> onClick, const kv::Color& color = theme::kAccent, int fontSize = 40);
+kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption,
+                   const Place& place, std::function<void()> onClick, const kv::Color& color = theme::kAccent,
+                   int fontSize = 40);
 
 // An image filled from the left by its fill amount (a gauge), over a dimmer track of the same size.
-kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
-                     const kv::Color& track);
+kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place,
+                     const kv::Color& color, const kv::Color& track);
 // A horizontal slider: track, fill and round handle, with the range given.
 kv::Slider* Slider(kv::GameObject* parent, const std::string& name, const Place& place, float min, float max,
                    const kv::Color& color);
 // A box with a check mark and a caption to its right.
-kv::Toggle* Toggle(kv::GameObject* parent, const std::string& name, const std::string& caption, const Place& place,
-                   const kv::Color& color);
+kv::Toggle* Toggle(kv::GameObject* parent, const std::string& name, const std::string& caption,
+                   const Place& place, const kv::Color& color);
 kv::Dropdown* Dropdown(kv::GameObject* parent, const std::string& name, const Place& place,
                        const std::vector<std::string>& options, int fontSize = 36);
 kv::InputField* InputField(kv::GameObject* parent, const std::string& name, const Place& place,

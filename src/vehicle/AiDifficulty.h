@@ -19,14 +19,22 @@ inline constexpr int kAiDifficultyCount = 8;
 
 inline const char* AiDifficultyName(AiDifficulty d) {
     switch (d) {
-        case AiDifficulty::Custom: return "Custom";
-        case AiDifficulty::Easy: return "Easy";
-        case AiDifficulty::EasyMedium: return "EasyMedium";
-        case AiDifficulty::Meduim: return "Meduim";
-        case AiDifficulty::Hard: return "Hard";
-        case AiDifficulty::veryHard1: return "veryHard1";
-        case AiDifficulty::extremHard2: return "extremHard2";
-        case AiDifficulty::TooHard3: return "TooHard3";
+        case AiDifficulty::Custom:
+            return "Custom";
+        case AiDifficulty::Easy:
+            return "Easy";
+        case AiDifficulty::EasyMedium:
+            return "EasyMedium";
+        case AiDifficulty::Meduim:
+            return "Meduim";
+        case AiDifficulty::Hard:
+            return "Hard";
+        case AiDifficulty::veryHard1:
+            return "veryHard1";
+        case AiDifficulty::extremHard2:
+            return "extremHard2";
+        case AiDifficulty::TooHard3:
+            return "TooHard3";
     }
     return "";
 }

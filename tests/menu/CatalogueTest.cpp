@@ -53,7 +53,8 @@ TEST_F(Catalogue, BrokenFilesNameTheFileAndTheEntry) {
     };
     const Case cases[] = {
         {"missing", [](Catalogue& t) { fs::remove(t.dir / "rims.json"); }, {"rims.json", "is missing"}},
-        {"malformed", [](Catalogue& t) { std::ofstream(t.dir / "careers.json") << "{ \"stadium\": ["; },
+        {"malformed",
+         [](Catalogue& t) { std::ofstream(t.dir / "careers.json") << "{ \"stadium\": ["; },
          {"careers.json", "not valid JSON"}},
         {"17 bikes",
          [](Catalogue& t) {
@@ -118,7 +119,9 @@ TEST_F(Catalogue, BrokenFilesNameTheFileAndTheEntry) {
              t.Write("colors.json", j);
          },
          {"colors.json", "\"art\"", "colour 3"}},
-        {"no address", [](Catalogue& t) { t.Write("menu.json", json::object()); }, {"menu.json", "moreGamesUrl"}},
+        {"no address",
+         [](Catalogue& t) { t.Write("menu.json", json::object()); },
+         {"menu.json", "moreGamesUrl"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +145,8 @@ protected:
 
 TEST_F(ShippedData, BikesAndCareersKeepTheirRules) {
     ASSERT_EQ(data.bikes.size(), 18u);
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(data.bikes[static_cast<size_t>(i - 1)].resourceName, "Sportbike_" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(data.bikes[static_cast<size_t>(i - 1)].resourceName, "Sportbike_" + std::to_string(i));
     int free = 0;
     for (const BikeSpec& b : data.bikes) {
         free += b.free;
@@ -155,7 +159,8 @@ TEST_F(ShippedData, BikesAndCareersKeepTheirRules) {
     EXPECT_EQ(bySpeed.back().maxSpeed, 170);
     for (size_t i = 1; i < bySpeed.size(); ++i) {
         EXPECT_GT(bySpeed[i].maxSpeed, bySpeed[i - 1].maxSpeed);
-        EXPECT_GT(bySpeed[i].price, bySpeed[i - 1].price - 1) << bySpeed[i].name << ": a faster bike never costs less";
+        EXPECT_GT(bySpeed[i].price, bySpeed[i - 1].price - 1)
+            << bySpeed[i].name << ": a faster bike never costs less";
     }
     std::set<int> models;
     for (const BikeSpec& b : data.bikes) models.insert(b.look.model);

@@ -128,9 +128,10 @@ TEST_F(Customize, ItemsWithTheSameIdAndMissingTextures) {
     menu->rims()[1].visualUpgrade.resize(2);  // no texture for bike 4
     kv::Log::Capture log;
     menu->SelectRim(2);
-    EXPECT_TRUE(log.Contains("You haven't properly configured rim customizations for this vehicle! Ensure you have "
-                             "assigned a material for your vehicle and the index [4] of this customization exists or "
-                             "isn't null."));
+    EXPECT_TRUE(
+        log.Contains("You haven't properly configured rim customizations for this vehicle! Ensure you have "
+                     "assigned a material for your vehicle and the index [4] of this customization exists or "
+                     "isn't null."));
     EXPECT_EQ(menu->rimPrice, 300) << "the selection and its price still count";
     EXPECT_EQ(RimTex(), "stockRim4");
 }
@@ -153,7 +154,8 @@ TEST_F(Customize, EveryBikeShowsItsLastChoiceAfterARestart) {
     EXPECT_EQ(v[2].vehicleBody->mainTexture()->name, "color7-2");
     EXPECT_EQ(PlayerPrefs::GetInt("BodyColor7Sportbike_3"), 1) << "a restored choice is owned";
     EXPECT_EQ(v[8].VehicleRims->mainTexture()->name, "rim2-8");
-    EXPECT_EQ(v[11].vehicleBody->mainTexture()->name, "stockBody11") << "an index outside the list is ignored";
+    EXPECT_EQ(v[11].vehicleBody->mainTexture()->name, "stockBody11")
+        << "an index outside the list is ignored";
     EXPECT_EQ(v[12].VehicleRims->mainTexture()->name, "stockRim12");
     EXPECT_EQ(v[5].vehicleBody->mainTexture()->name, "stockBody5") << "no stored choice: configured look";
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentBodyColorSportbike_12"), 7) << "left in the store as it was";

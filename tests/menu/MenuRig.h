@@ -97,19 +97,33 @@ protected:
     // Runs until the overlay is clear again after a fade.
     void SettleFade() {
         Frames(2);
-        world->RunUntil([&] { return !menu->screenFade || menu->screenFade->color().a <= 0.0f; }, 10.0f, kFrame);
+        world->RunUntil([&] { return !menu->screenFade || menu->screenFade->color().a <= 0.0f; }, 10.0f,
+                        kFrame);
         Frames(1);
     }
     bool Active(const kv::Ref<kv::GameObject>& go) const { return go && go->activeSelf(); }
     std::string Label(const kv::Ref<kv::Text>& t) const { return t ? t->text() : "<none>"; }
     kv::GameObject* Bike(int i) { return menu->menuVehicles()[static_cast<size_t>(i)].vehicle; }
 
-    kv::GameObject* LevelButton(int level) { return grid->ALlLevelObj->transform()->GetChild(level - 1)->gameObject(); }
+    kv::GameObject* LevelButton(int level) {
+        return grid->ALlLevelObj->transform()->GetChild(level - 1)->gameObject();
+    }
     std::string LevelText(int level, int child) {
-        return LevelButton(level)->transform()->GetChild(child)->gameObject()->GetComponent<kv::Text>()->text();
+        return LevelButton(level)
+            ->transform()
+            ->GetChild(child)
+            ->gameObject()
+            ->GetComponent<kv::Text>()
+            ->text();
     }
     std::string Caption(int level) {
-        return LevelButton(level)->transform()->GetChild(4)->GetChild(0)->gameObject()->GetComponent<kv::Text>()->text();
+        return LevelButton(level)
+            ->transform()
+            ->GetChild(4)
+            ->GetChild(0)
+            ->gameObject()
+            ->GetComponent<kv::Text>()
+            ->text();
     }
     bool Attention(int level) { return LevelButton(level)->GetComponent<AttentionPulse>()->enabled(); }
     float StripX() { return grid->ALlLevelObj->transform()->localPosition().x; }
@@ -183,7 +197,8 @@ private:
         m.accel = Image("accel");
         m.handling = Image("handling");
         m.braking = Image("braking");
-        for (kv::Image* bar : {m.speed.get(), m.accel.get(), m.handling.get(), m.braking.get()}) bar->SetFillAmount(0);
+        for (kv::Image* bar : {m.speed.get(), m.accel.get(), m.handling.get(), m.braking.get()})
+            bar->SetFillAmount(0);
         m.masterTouchSenstivity = Widget<kv::Slider>("masterTouchSenstivity");
         m.masterTiltSenstivity = Widget<kv::Slider>("masterTiltSenstivity");
         m.graphicLevel = Widget<kv::Dropdown>("graphicLevel");
@@ -222,7 +237,8 @@ private:
             l.PersonMaterial.push_back(Tex("rider" + std::to_string(i)));
             l.BikeMaxSpeed.push_back(110 + 3 * i);
         }
-        l.bodyColors = {Item("Factory", 0, 0, "color0"), Item("Red", 3, 500, "color3"), Item("Gold", 7, 700, "color7")};
+        l.bodyColors = {Item("Factory", 0, 0, "color0"), Item("Red", 3, 500, "color3"),
+                        Item("Gold", 7, 700, "color7")};
         l.rims = {Item("Stock", 0, 0, "rim0"), Item("Chrome", 2, 300, "rim2")};
         for (int c = 0; c < 3; ++c) {
             auto& list = c == 0 ? l.menuTracks : c == 1 ? l.menuBeachTracks : l.menuCityTracks;
@@ -244,14 +260,17 @@ private:
         themes = m.ThemeSelection->AddComponent<ModeSelectionHandler>();
         for (const char* theme : {"Beach", "City"}) {
             themes->LockImage.push_back(Node(std::string("LockImage") + theme, m.ThemeSelection));
-            themes->lockBrakeAnimImage.push_back(Node(std::string("lockBrakeAnimImage") + theme, m.ThemeSelection));
-            themes->btnTxt.push_back(Node(std::string("btnTxt") + theme, m.ThemeSelection)->AddComponent<kv::Text>());
+            themes->lockBrakeAnimImage.push_back(
+                Node(std::string("lockBrakeAnimImage") + theme, m.ThemeSelection));
+            themes->btnTxt.push_back(
+                Node(std::string("btnTxt") + theme, m.ThemeSelection)->AddComponent<kv::Text>());
         }
         themes->infoTxt = Node("infoTxt", m.ThemeSelection)->AddComponent<kv::Text>();
         themes->infoTxt->gameObject()->SetActive(false);
         themes->modeUnlockedPopup = Node("modeUnlockedPopup", m.ThemeSelection);
         themes->modeUnlockedPopup->SetActive(false);
-        themes->modeDesctiptionText = Node("modeDesctiptionText", themes->modeUnlockedPopup)->AddComponent<kv::Text>();
+        themes->modeDesctiptionText =
+            Node("modeDesctiptionText", themes->modeUnlockedPopup)->AddComponent<kv::Text>();
     }
 
     // 20 level buttons with the child layout the grid expects.

@@ -24,12 +24,18 @@ protected:
     bool Shows(State s) {
         MenuManager& m = *menu;
         switch (s) {
-            case State::Main: return Active(m.mainPanel);
-            case State::Settings: return Active(m.settingsPanel);
-            case State::TrackSelect: return Active(m.trackSelectPanel);
-            case State::VehicleSelect: return Active(m.vehicleSelectPanel);
-            case State::Customize: return Active(m.customizePanel);
-            case State::modeselect: return Active(m.ModeSelectPanel);
+            case State::Main:
+                return Active(m.mainPanel);
+            case State::Settings:
+                return Active(m.settingsPanel);
+            case State::TrackSelect:
+                return Active(m.trackSelectPanel);
+            case State::VehicleSelect:
+                return Active(m.vehicleSelectPanel);
+            case State::Customize:
+                return Active(m.customizePanel);
+            case State::modeselect:
+                return Active(m.ModeSelectPanel);
             case State::Loading:  // the mode panel is left as it was
                 return !Active(m.mainPanel) && !Active(m.vehicleSelectPanel) && !Active(m.trackSelectPanel) &&
                        !Active(m.customizePanel) && !Active(m.settingsPanel);
@@ -48,16 +54,23 @@ TEST_F(MenuStates, TransitionsWithAndWithoutFades) {
     };
     const Case cases[] = {
         {"ModeSelct", State::Main, [](MenuManager& m) { m.ModeSelct(); }, State::modeselect, true},
-        {"ModeSelctmulti", State::TrackSelect, [](MenuManager& m) { m.ModeSelctmulti(); }, State::modeselect, true},
-        {"VehicleSelect", State::modeselect, [](MenuManager& m) { m.VehicleSelect(); }, State::VehicleSelect, true},
-        {"TrackSelect", State::VehicleSelect, [](MenuManager& m) { m.TrackSelect(); }, State::TrackSelect, true},
+        {"ModeSelctmulti", State::TrackSelect, [](MenuManager& m) { m.ModeSelctmulti(); }, State::modeselect,
+         true},
+        {"VehicleSelect", State::modeselect, [](MenuManager& m) { m.VehicleSelect(); }, State::VehicleSelect,
+         true},
+        {"TrackSelect", State::VehicleSelect, [](MenuManager& m) { m.TrackSelect(); }, State::TrackSelect,
+         true},
         {"Customize", State::VehicleSelect, [](MenuManager& m) { m.Customize(); }, State::Customize, false},
         {"Settings", State::TrackSelect, [](MenuManager& m) { m.Settings(); }, State::Settings, false},
         {"Play", State::TrackSelect, [](MenuManager& m) { m.Play(0); }, State::Loading, false},
-        {"FreeModePlay", State::VehicleSelect, [](MenuManager& m) { m.FreeModePlay(0); }, State::Loading, false},
-        {"Back from TrackSelect", State::TrackSelect, [](MenuManager& m) { m.Back(); }, State::VehicleSelect, true},
-        {"Back from VehicleSelect", State::VehicleSelect, [](MenuManager& m) { m.Back(); }, State::modeselect, true},
-        {"Back from Customize", State::Customize, [](MenuManager& m) { m.Back(); }, State::VehicleSelect, true},
+        {"FreeModePlay", State::VehicleSelect, [](MenuManager& m) { m.FreeModePlay(0); }, State::Loading,
+         false},
+        {"Back from TrackSelect", State::TrackSelect, [](MenuManager& m) { m.Back(); }, State::VehicleSelect,
+         true},
+        {"Back from VehicleSelect", State::VehicleSelect, [](MenuManager& m) { m.Back(); }, State::modeselect,
+         true},
+        {"Back from Customize", State::Customize, [](MenuManager& m) { m.Back(); }, State::VehicleSelect,
+         true},
         {"Back from modeselect", State::modeselect, [](MenuManager& m) { m.Back(); }, State::Main, true},
     };
     for (bool fades : {true, false}) {
@@ -200,7 +213,8 @@ TEST_F(MenuStates, ComingBackFromARace) {
         EXPECT_EQ(Bike(6)->transform()->localPosition(), kv::Vector3(0.04978412f, -0.7399999f, 1.550057f));
         EXPECT_TRUE(Bike(6)->activeSelf());
         EXPECT_EQ(menu->selectedColorID, -1);
-        EXPECT_EQ(menu->masterTouchSenstivity->onValueChanged.listenerCount(), 1u) << "widget events in place";
+        EXPECT_EQ(menu->masterTouchSenstivity->onValueChanged.listenerCount(), 1u)
+            << "widget events in place";
         SettleFade();
         EXPECT_TRUE(Shows(c.opens));
     }

@@ -43,10 +43,14 @@ TEST_F(Settings, GraphicsLevelByDeviceOnFirstRunAndAfterAReset) {
         int firstRun, reset;
     };
     const Case cases[] = {
-        {8, "samsung SM-G991B", 3000, 2, 1},  {8, "samsung SM-G991B", 1000, 2, 3},
-        {3, "pixel 3a", 2000, 2, 2},          {3, "samsung SM-A105", 1001, 2, 1},
-        {2, "pixel", 4000, 1, 1},             {1, "samsung SM-J1", 4000, 0, 1},
-        {1, "pixel", 512, 0, 0},              {8, "Samsung SM-G991B", 3000, 3, 3},
+        {8, "samsung SM-G991B", 3000, 2, 1},
+        {8, "samsung SM-G991B", 1000, 2, 3},
+        {3, "pixel 3a", 2000, 2, 2},
+        {3, "samsung SM-A105", 1001, 2, 1},
+        {2, "pixel", 4000, 1, 1},
+        {1, "samsung SM-J1", 4000, 0, 1},
+        {1, "pixel", 512, 0, 0},
+        {8, "Samsung SM-G991B", 3000, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + ", " + std::to_string(c.cpus) + " cpus, " +

@@ -135,9 +135,9 @@ TEST_F(Grid, StripPositionLabelsAndAttentionByLevelCount) {
         float x;  // 120 is the strip's configured position
         int attention;
     };
-    const Case cases[] = {{1, 120.0f, 1},         {4, 120.0f, 4},         {5, -1019.255f, 5},
-                          {7, -1019.255f, 7},     {8, -1884.616f, 8},     {12, -2750.543f, 12},
-                          {14, -3623.82f, 14},    {17, -4482.356f, 17},   {20, -4482.356f, 20},
+    const Case cases[] = {{1, 120.0f, 1},      {4, 120.0f, 4},       {5, -1019.255f, 5},
+                          {7, -1019.255f, 7},  {8, -1884.616f, 8},   {12, -2750.543f, 12},
+                          {14, -3623.82f, 14}, {17, -4482.356f, 17}, {20, -4482.356f, 20},
                           {26, -4482.356f, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);

@@ -149,28 +149,43 @@ TEST_F(Tracks, RaceOptionEditorsStayInsideTheirLimits) {
     };
     const Case cases[] = {
         {"laps +5 on 998", [](MenuManager& m) { m.menuTracks()[0].laps = 998; },
-         [](MenuManager& m) { m.AdjustLaps(5); }, [](MenuManager&, const MenuTrack& t) { return t.laps == 1000; }},
-        {"laps -5 on 3", [](MenuManager& m) { m.menuTracks()[0].laps = 3; }, [](MenuManager& m) { m.AdjustLaps(-5); },
+         [](MenuManager& m) { m.AdjustLaps(5); },
+         [](MenuManager&, const MenuTrack& t) { return t.laps == 1000; }},
+        {"laps -5 on 3", [](MenuManager& m) { m.menuTracks()[0].laps = 3; },
+         [](MenuManager& m) { m.AdjustLaps(-5); },
          [](MenuManager&, const MenuTrack& t) { return t.laps == 1; }},
         {"opponents +9", [](MenuManager&) {}, [](MenuManager& m) { m.AdjustAiCount(9); },
          [](MenuManager&, const MenuTrack& t) { return t.aiCount == 5; }},
         {"opponents -9", [](MenuManager&) {}, [](MenuManager& m) { m.AdjustAiCount(-9); },
          [](MenuManager&, const MenuTrack& t) { return t.aiCount == 0; }},
         {"difficulty +10", [](MenuManager&) {}, [](MenuManager& m) { m.AdjustAiDifficulty(10); },
-         [](MenuManager& m, const MenuTrack& t) { return m.aiDiffIndex == 4 && t.aiDifficulty == AiDifficulty::Meduim; }},
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.aiDiffIndex == 4 && t.aiDifficulty == AiDifficulty::Meduim;
+         }},
         {"difficulty -10", [](MenuManager&) {}, [](MenuManager& m) { m.AdjustAiDifficulty(-10); },
-         [](MenuManager& m, const MenuTrack& t) { return m.aiDiffIndex == 1 && t.aiDifficulty == AiDifficulty::Custom; }},
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.aiDiffIndex == 1 && t.aiDifficulty == AiDifficulty::Custom;
+         }},
         {"race type +1", [](MenuManager& m) { m.menuTracks()[0].raceType = RaceType::Drift; },
          [](MenuManager& m) { m.AdjustRaceType(1); },
-         [](MenuManager& m, const MenuTrack& t) { return m.raceTypeIndex == 2 && t.raceType == RaceType::LapKnockout; }},
-        {"race type +2 reaches the time trial", [](MenuManager&) {}, [](MenuManager& m) { m.AdjustRaceType(2); },
-         [](MenuManager& m, const MenuTrack& t) { return m.raceTypeIndex == 3 && t.raceType == RaceType::TimeTrial; }},
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.raceTypeIndex == 2 && t.raceType == RaceType::LapKnockout;
+         }},
+        {"race type +2 reaches the time trial", [](MenuManager&) {},
+         [](MenuManager& m) { m.AdjustRaceType(2); },
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.raceTypeIndex == 3 && t.raceType == RaceType::TimeTrial;
+         }},
         {"race type -3", [](MenuManager& m) { m.menuTracks()[0].raceType = RaceType::Drift; },
          [](MenuManager& m) { m.AdjustRaceType(-3); },
-         [](MenuManager& m, const MenuTrack& t) { return m.raceTypeIndex == 1 && t.raceType == RaceType::Circuit; }},
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.raceTypeIndex == 1 && t.raceType == RaceType::Circuit;
+         }},
         {"race type +20 with 9 types", [](MenuManager& m) { m.raceTypes = 9; },
          [](MenuManager& m) { m.AdjustRaceType(20); },
-         [](MenuManager& m, const MenuTrack& t) { return m.raceTypeIndex == 9 && t.raceType == RaceType::Circuit; }},
+         [](MenuManager& m, const MenuTrack& t) {
+             return m.raceTypeIndex == 9 && t.raceType == RaceType::Circuit;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,8 @@ std::string FirstLine(const char* path) {
     std::string line;
     if (!in || !std::getline(in, line)) return {};
     // The device tree pads with NULs; firmware strings end with spaces.
-    while (!line.empty() && (line.back() == '\0' || line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\0' || line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
     return line;
 }
 

@@ -26,7 +26,9 @@ bool LinkOpener::Open(const std::string& url) {
     return true;
 }
 
-void LinkOpener::SetOpener(Opener opener) { Current() = std::move(opener); }
+void LinkOpener::SetOpener(Opener opener) {
+    Current() = std::move(opener);
+}
 
 void LinkOpener::LogOnly() {
     SetOpener([](const std::string& url) {

@@ -98,8 +98,8 @@ void main() {
     }
     vec3 c = albedo.rgb * light;
     vec3 h = normalize(u_lightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(12.0, 140.0, u_gloss)) * u_gloss * sh;
-    c += u_lightColor * spec * 0.7;
+    float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 140.0, u_gloss)) * u_gloss * sh;
+    c += u_lightColor * highlight * 0.7;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     c += u_ambientSky * rim * (0.08 + 0.25 * u_gloss);
     c += u_emission;

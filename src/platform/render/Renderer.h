@@ -4,8 +4,8 @@
 // applies the screen effects (resolution scale, anti-aliasing, motion blur), draws the UI canvases
 // on top and calls the overlay hook; a visible window is then presented.
 //
-// Without a GPU (no window, or no GL context) it is the null backend: frames cost nothing, the
-// statistics still count what would be drawn, screenshots fail with a sentence.
+// Without a GPU (no window, or no GL context) it is the null backend: frames cost next to nothing
+// (only the cameras are counted), pixels read back empty and screenshots fail with a sentence.
 #include <functional>
 #include <memory>
 #include <string>

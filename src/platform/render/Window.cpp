@@ -113,6 +113,7 @@ bool Window::CreateContext(std::string* error) {
     auto* win = static_cast<SDL_Window*>(window_);
     int samples = options_.headless ? 0 : options_.msaaSamples;
     for (GlApi api : {GlApi::Es30, GlApi::Core33}) {
+        if (options_.onlyApi != GlApi::None && api != options_.onlyApi) continue;
         for (int s : {samples, 0}) {
             SetContextAttributes(api, s);
             SDL_GLContext ctx = SDL_GL_CreateContext(win);

@@ -11,6 +11,8 @@
 
 namespace kv {
 
+enum class GlApi { None, Es30, Core33 };
+
 struct WindowOptions {
     std::string title = "Korvane";
     int width = 1280;  // screen coordinates (pixels in headless mode)
@@ -22,9 +24,9 @@ struct WindowOptions {
     int frameCap = 60;      // frames per second when vsync does not pace the swaps; 0 = none
     bool headless = false;  // hidden; draws offscreen into width x height pixels
     int msaaSamples = 0;    // samples of the on-screen framebuffer (the renderer also has its own)
+    // Only this kind of context (tests of the fallback); None tries ES 3.0, then desktop 3.3 core.
+    GlApi onlyApi = GlApi::None;
 };
-
-enum class GlApi { None, Es30, Core33 };
 
 class Window;
 

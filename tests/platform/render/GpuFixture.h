@@ -36,6 +36,12 @@ public:
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         SDL_GL_LoadLibrary(nullptr);
     }
+    static std::shared_ptr<kv::Mesh> Cube(float size = 1.0f) {
+        kv::MeshBuilder b;
+        b.AddBox(kv::Vector3::zero, kv::Vector3::one * size);
+        return b.Build("cube");
+    }
+    static int Luma(kv::Color32 c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
 
 protected:
     static constexpr int kWidth = 160;
@@ -87,11 +93,6 @@ protected:
         go->transform()->SetPosition(pos);
         return go->AddComponent<kv::MeshRenderer>(std::move(mesh), std::move(mat));
     }
-    static std::shared_ptr<kv::Mesh> Cube(float size = 1.0f) {
-        kv::MeshBuilder b;
-        b.AddBox(kv::Vector3::zero, kv::Vector3::one * size);
-        return b.Build("cube");
-    }
     // Draws a frame and returns the pixel at (x, y) counted from the top-left.
     kv::Color32 At(int x, int y) {
         if (pixels_.empty()) Draw();
@@ -109,7 +110,6 @@ protected:
         pixels_ = renderer->ReadPixels();
         ASSERT_EQ(pixels_.size(), static_cast<size_t>(kWidth * kHeight));
     }
-    static int Luma(kv::Color32 c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
 
     std::unique_ptr<kv::World> world;
     kv::Renderer* renderer = nullptr;

@@ -297,3 +297,34 @@ TEST_F(GpuTest, TextMeshShowsInTheWorldWhereItStands) {
     Draw();
     EXPECT_EQ(litAround({1.0f, 0.5f, 0}), 0) << "hidden with its object";
 }
+
+TEST(DesktopGl, TheSameShadersRunOnA33CoreContext) {
+    GpuTest::KeepVideoLoaded();
+    WindowOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 64;
+    o.onlyApi = GlApi::Core33;
+    WindowResult wr = Window::Create(o);
+    if (!wr.ok()) GTEST_SKIP() << wr.error;
+    EXPECT_EQ(wr.window->api(), GlApi::Core33);
+    World world;
+    auto* r = world.AddSubsystem<Renderer>(wr.window.get());
+    ASSERT_TRUE(r->ok()) << r->error();
+    QualitySettings::SetQualityLevel(3);  // shadows, anti-aliasing and the post pass too
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -3});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black;
+    auto mat = std::make_shared<Material>(Shader::Lit());
+    GameObject::Create("Cube")->AddComponent<MeshRenderer>(GpuTest::Cube(), mat);
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetRotation(
+        Quaternion::LookRotation(Vector3::forward));
+    r->DrawFrame();
+    std::vector<Color32> px = r->ReadPixels();
+    ASSERT_EQ(px.size(), 64u * 64u);
+    EXPECT_GT(GpuTest::Luma(px[32 * 64 + 32]), 150) << "the lit face towards the camera";
+    EXPECT_EQ(GpuTest::Luma(px[2 * 64 + 2]), 0);
+    QualitySettings::SetQualityLevel(2);
+}

@@ -1,0 +1,168 @@
+// The garage screen (the bike's name, price, lock, stat bars, arrows and the race buttons) and the
+// customise screen (colour and rim swatches with their price tags).
+#include "content/BikeStyles.h"
+#include "content/Palette.h"
+#include "content/UiSprites.h"
+#include "content/UiTheme.h"
+#include "decor/HelpHand.h"
+#include "menu/MenuManager.h"
+#include "platform/core/GameObject.h"
+#include "scenes/MenuSceneParts.h"
+
+using ui::Place;
+namespace theme = content::theme;
+namespace sprites = content::sprites;
+
+namespace menuscene {
+
+namespace {
+
+// Full-screen group shown in the garage and the customise screen: the title, the price and badges
+// over the bike, and the stat bars.
+void BuildVehicleStats(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* stats = Screen(canvas, "vehicleStats", false);
+    m.vehicleStats = stats;
+    m.menuState = Heading(stats, "menuState", "", -40);
+    m.itemPrice = ui::Label(stats, "itemPrice", "", Place::Anchored({0.5f, 1}, 0, -230, 700, 80), 60,
+                            theme::kAccent, true);
+    m.locked =
+        ui::Panel(stats, "locked", Place::Centre(0, 20, 170, 170), kv::Color::white, sprites::kLockBadge);
+    m.locked->raycastTarget = false;
+    m.cart = ui::Panel(stats, "cart", Place::Anchored({0.5f, 1}, -250, -234, 72, 72), theme::kAccent,
+                       sprites::kCart);
+    m.cart->raycastTarget = false;
+    kv::GameObject* card = ui::Panel(stats, "StatsCard", Place::Anchored({0, 0.5f}, 40, 10, 440, 430),
+                                     theme::kPanel, sprites::kPanel)
+                               ->gameObject();
+    struct Row {
+        const char* caption;
+        kv::Ref<kv::Image>* bar;
+        const char* name;
+    };
+    const Row rows[] = {{"SPEED", &m.speed, "speed"},
+                        {"ACCELERATION", &m.accel, "accel"},
+                        {"HANDLING", &m.handling, "handling"},
+                        {"BRAKING", &m.braking, "braking"}};
+    float y = -40;
+    for (const Row& r : rows) {
+        ui::Label(card, std::string(r.name) + "Caption", r.caption, Place::Anchored({0, 1}, 32, y, 380, 50),
+                  theme::kSmallSize, theme::kTextDim, true, kv::TextAnchor::MiddleLeft);
+        *r.bar = ui::FilledBar(card, r.name, Place::Anchored({0, 1}, 32, y - 52, 376, 26), theme::kPrimary,
+                               {0.2f, 0.24f, 0.38f, 1});
+        y -= 96;
+    }
+}
+
+// The one-time hand pointing at the next arrow, with a darkened band along the bottom.
+void BuildHelpHand(MenuManager& m, kv::GameObject* garage) {
+    kv::GameObject* root = ui::Node(garage, "HandImage", Place::Fill());
+    auto* help = root->AddComponent<HelpHand>();
+    help->tutorialNum = 1;
+    kv::GameObject* hand = ui::Node(root, "Hand", Place::Centre(450, -120, 150, 150));
+    ui::Panel(hand, "HandPicture", Place::Fill(), kv::Color::white, sprites::kHand)->raycastTarget = false;
+    ui::Label(hand, "HandHint", "More bikes", Place::Centre(0, -110, 300, 50), theme::kSmallSize,
+              theme::kText, true);
+    kv::Image* shade = ui::Panel(root, "BlackImage", Place::Anchored({0.5f, 0}, 0, 0, 1920, 220),
+                                 {0, 0, 0, 0.45f}, sprites::kGradient);
+    shade->raycastTarget = false;
+    help->BlackImage = shade->gameObject();
+    m.HandImage = root;
+}
+
+}  // namespace
+
+void BuildGarage(MenuManager& m, kv::GameObject* canvas) {
+    BuildVehicleStats(m, canvas);
+    kv::GameObject* p = Screen(canvas, "vehicleSelectPanel", false);
+    m.vehicleSelectPanel = p;
+    m.vehicleName = ui::Label(p, "vehicleName", "", Place::Anchored({0.5f, 1}, 0, -140, 1100, 100), 76,
+                              theme::kText, true);
+    m.prevArrow = m.VprevArrow =
+        IconButton(p, "PreviousArrow", sprites::kArrowLeft, Place::Centre(-420, 10, 140, 140),
+                   Call(&m, &MenuManager::PreviousArrow), theme::kSecondary);
+    m.nextArrow = m.VnextArrow =
+        IconButton(p, "NextArrow", sprites::kArrowRight, Place::Centre(420, 10, 140, 140),
+                   Call(&m, &MenuManager::NextArrow), theme::kSecondary);
+    m.buyVehicleButton = MenuButton(p, "Buy", "BUY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                                    Call(&m, &MenuManager::Buy), theme::kPrimary, 56);
+    m.customizeButton = MenuButton(p, "Customize", "CUSTOMISE", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                                   Call(&m, &MenuManager::Customize), theme::kPanelLight, 46);
+    m.shareUnlockBtn =
+        MenuButton(p, "SharetoUnlock17", "SHARE", Place::Anchored({0, 0.5f}, 60, -320, 300, 100),
+                   Call(&m, &MenuManager::SharetoUnlock, 17), theme::kSecondary, 36);
+    // Career pair, then free-ride pair; the garage's entry shows one of them.
+    m.RaceButtons.push_back(MenuButton(p, "TrackSelect", "RACE", Place::Anchored({1, 0}, -60, 70, 460, 130),
+                                       Call(&m, &MenuManager::TrackSelect), theme::kPrimary, 56)
+                                ->gameObject());
+    m.RaceButtons.push_back(ui::Label(p, "CareerTag", "CAREER", Place::Anchored({1, 0}, -60, 210, 460, 50),
+                                      theme::kSmallSize, theme::kTextDim, true)
+                                ->gameObject());
+    m.RaceButtons.push_back(MenuButton(p, "FreeModePlay0", "RIDE", Place::Anchored({1, 0}, -60, 70, 460, 130),
+                                       Call(&m, &MenuManager::FreeModePlay, 0), theme::kSuccess, 56)
+                                ->gameObject());
+    m.RaceButtons.push_back(ui::Label(p, "FreeRideTag", "FREE RIDE",
+                                      Place::Anchored({1, 0}, -60, 210, 460, 50), theme::kSmallSize,
+                                      theme::kTextDim, true)
+                                ->gameObject());
+    kv::Button* back = MenuButton(p, "ModeBack", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120),
+                                  Call(&m, &MenuManager::Back), theme::kPanelLight);
+    back->onClick.AddListener(Call(&m, &MenuManager::ModeBack));
+    BuildHelpHand(m, p);
+}
+
+namespace {
+
+constexpr float kRowStep = 128.0f;  // canvas units from one swatch row to the next
+
+// A row of swatch buttons, `perRow` to a line, each with its price tag under it.
+void Swatches(kv::GameObject* card, std::vector<VisualUpgrade>& items, const std::vector<PaintSpec>& specs,
+              const std::string& prefix, float top, MenuManager& m, bool rim) {
+    constexpr int kPerRow = 7;
+    constexpr float kStep = 104.0f;
+    for (size_t i = 0; i < items.size() && i < specs.size(); ++i) {
+        const PaintSpec& spec = specs[i];
+        const float x = 60.0f + kStep * static_cast<float>(i % kPerRow);
+        const float y = top - kRowStep * static_cast<float>(i / kPerRow);
+        kv::Color swatch = kv::Color(0.55f, 0.58f, 0.66f, 1);  // the bike's own: neutral
+        if (!spec.factory)
+            swatch = rim ? content::RimStyles()[static_cast<size_t>(spec.art)].finish
+                         : content::Paints()[static_cast<size_t>(spec.art)].base;
+        const std::string name = prefix + std::to_string(spec.ID);
+        auto onClick =
+            rim ? Call(&m, &MenuManager::SelectRim, spec.ID) : Call(&m, &MenuManager::SelectColor, spec.ID);
+        kv::Button* b = MenuButton(card, name, spec.factory ? "F" : "", Place::Anchored({0, 1}, x, y, 88, 88),
+                                   onClick, swatch, 40);
+        if (rim)
+            ui::Panel(b->gameObject(), "Hub", Place::Centre(0, 0, 36, 36), theme::kPanel, sprites::kCircle)
+                ->raycastTarget = false;
+        items[i].priceText =
+            ui::Label(card, "priceText" + std::to_string(spec.ID), "",
+                      Place::Anchored({0, 1}, x - 8, y - 90, 104, 34), 24, theme::kTextDim, true);
+    }
+}
+
+}  // namespace
+
+void BuildCustomize(MenuManager& m, kv::GameObject* canvas, const MenuCatalogues& data) {
+    kv::GameObject* p = Screen(canvas, "customizePanel", false);
+    m.customizePanel = p;
+    kv::GameObject* card = ui::Panel(p, "colorsPanel", Place::Anchored({1, 0.5f}, -40, 40, 780, 700),
+                                     theme::kPanel, sprites::kPanel)
+                               ->gameObject();
+    m.colorsPanel = card;
+    ui::Label(card, "ColoursTitle", "PAINT", Place::Anchored({0, 1}, 40, -24, 400, 60), 40, theme::kText,
+              true, kv::TextAnchor::MiddleLeft);
+    Swatches(card, m.bodyColors(), data.colors, "SelectColor", -100, m, false);
+    const float rimsTop = -100.0f - kRowStep * static_cast<float>((data.colors.size() + 6) / 7) - 60.0f;
+    ui::Label(card, "RimsTitle", "RIMS", Place::Anchored({0, 1}, 40, rimsTop + 76, 400, 60), 40, theme::kText,
+              true, kv::TextAnchor::MiddleLeft);
+    Swatches(card, m.rims(), data.rims, "SelectRim", rimsTop, m, true);
+    m.apply = MenuButton(p, "ApplyCustomizationChanges", "APPLY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                         Call(&m, &MenuManager::ApplyCustomizationChanges), theme::kSuccess, 56);
+    m.buy = MenuButton(p, "Buy", "BUY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                       Call(&m, &MenuManager::Buy), theme::kPrimary, 56);
+    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
+               theme::kPanelLight);
+}
+
+}  // namespace menuscene

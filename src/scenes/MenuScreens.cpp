@@ -1,0 +1,245 @@
+// The menu's screens outside the garage: the top bar, the main screen, the mode selection, the
+// theme screen, the settings, and the prompt and fade overlays.
+#include "content/UiSprites.h"
+#include "content/UiTheme.h"
+#include "menu/MenuManager.h"
+#include "menu/ModeSelectionHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/QualitySettings.h"
+#include "scenes/MenuSceneParts.h"
+
+using ui::Place;
+namespace theme = content::theme;
+namespace sprites = content::sprites;
+
+namespace menuscene {
+
+kv::Button* MenuButton(kv::GameObject* parent, const std::string& name, const std::string& caption,
+                       const Place& place, std::function<void()> onClick, const kv::Color& color,
+                       int fontSize) {
+    kv::Image* bg = ui::Panel(parent, name, place, color, sprites::kButton);
+    auto* b = bg->gameObject()->AddComponent<kv::Button>();
+    if (onClick) b->onClick.AddListener(std::move(onClick));
+    if (!caption.empty())
+        ui::Label(bg->gameObject(), "Text", caption, Place::Fill(), fontSize, theme::kText, true);
+    return b;
+}
+
+kv::Button* IconButton(kv::GameObject* parent, const std::string& name, const char* icon, const Place& place,
+                       std::function<void()> onClick, const kv::Color& color) {
+    kv::Button* b = MenuButton(parent, name, "", place, std::move(onClick), color);
+    const float s = std::min(place.size.x, place.size.y) * 0.6f;
+    ui::Panel(b->gameObject(), "Icon", Place::Centre(0, 0, s, s), theme::kText, icon)->raycastTarget = false;
+    return b;
+}
+
+kv::GameObject* Screen(kv::GameObject* canvas, const std::string& name, bool active) {
+    kv::GameObject* go = ui::Node(canvas, name, Place::Fill());
+    go->SetActive(active);
+    return go;
+}
+
+kv::Text* Heading(kv::GameObject* parent, const std::string& name, const std::string& text, float y) {
+    return ui::Label(parent, name, text, Place::Anchored({0.5f, 1.0f}, 0, y, 1400, 100), theme::kHeaderSize,
+                     theme::kText, true);
+}
+
+void BuildTopBar(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* bar = ui::Node(canvas, "TopBar", Place::Fill());
+    kv::Image* wallet =
+        ui::Panel(bar, "Wallet", Place::Anchored({1, 1}, -40, -36, 400, 96), theme::kPanel, sprites::kPill);
+    ui::Panel(wallet->gameObject(), "Coin", Place::Anchored({0, 0.5f}, 18, 0, 64, 64), kv::Color::white,
+              sprites::kCoin)
+        ->raycastTarget = false;
+    m.playerCurrency =
+        ui::Label(wallet->gameObject(), "playerCurrency", "$ 0", Place::Anchored({1, 0.5f}, -28, 0, 290, 80),
+                  44, theme::kAccent, true, kv::TextAnchor::MiddleRight);
+    IconButton(bar, "Settings", sprites::kSettings, Place::Anchored({1, 1}, -464, -36, 96, 96),
+               Call(&m, &MenuManager::Settings), theme::kPanelLight);
+}
+
+void BuildMainPanel(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* p = Screen(canvas, "mainPanel", true);
+    m.mainPanel = p;
+    ui::Label(p, "Title", "KORVANE", Place::Centre(0, 370, 1400, 210), 170, theme::kText, true);
+    ui::Panel(p, "TitleStripe", Place::Centre(0, 262, 560, 12), theme::kPrimary, sprites::kPill);
+    ui::Label(p, "Tagline", "STREET  •  STADIUM  •  SAND", Place::Centre(0, 205, 1200, 70), 40,
+              theme::kTextDim, true);
+    MenuButton(p, "ModeSelct", "PLAY", Place::Anchored({0.5f, 0}, 0, 70, 560, 160),
+               Call(&m, &MenuManager::ModeSelct), theme::kPrimary, 72);
+    MenuButton(p, "ModeSelctmulti", "MULTIPLAYER", Place::Anchored({0, 0}, 60, 80, 460, 120),
+               Call(&m, &MenuManager::ModeSelctmulti), theme::kSecondary, 40);
+    MenuButton(p, "MoreGames", "MORE GAMES", Place::Anchored({1, 0}, -60, 80, 420, 120),
+               Call(&m, &MenuManager::MoreGames), theme::kPanelLight, 40);
+}
+
+void BuildModeSelect(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* p = Screen(canvas, "ModeSelectPanel", false);
+    m.ModeSelectPanel = p;
+    ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
+    Heading(p, "ModeTitle", "SELECT MODE", -60);
+    kv::Button* career =
+        MenuButton(p, "OpenThemeSelection", "", Place::Centre(0, 10, 760, 460), nullptr, theme::kPrimary);
+    ui::Panel(career->gameObject(), "Trophy", Place::Centre(0, 90, 160, 160), theme::kText, sprites::kTrophy)
+        ->raycastTarget = false;
+    ui::Label(career->gameObject(), "CareerTitle", "CAREER", Place::Centre(0, -40, 700, 100), 80,
+              theme::kText, true);
+    ui::Label(career->gameObject(), "CareerInfo", "3 themes  •  60 levels  •  free ride",
+              Place::Centre(0, -130, 700, 60), 34, theme::kText);
+    kv::Ref<MenuManager> menu = &m;
+    career->onClick.AddListener([menu] {
+        if (!menu) return;
+        menu->ButtonSFX();
+        if (menu->ThemeSelection) menu->ThemeSelection->SetActive(true);
+    });
+    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 60, 320, 120), Call(&m, &MenuManager::Back),
+               theme::kPanelLight);
+}
+
+namespace {
+
+struct ThemeCard {
+    const char* button;
+    const char* title;
+    kv::Color color;
+    float x;
+};
+
+kv::GameObject* Card(kv::GameObject* parent, ModeSelectionHandler& h, const ThemeCard& c, int mode) {
+    kv::Button* b = MenuButton(parent, c.button, "", Place::Centre(c.x, 40, 500, 560),
+                               Call(&h, &ModeSelectionHandler::SelectModeNow, mode), c.color);
+    kv::GameObject* go = b->gameObject();
+    ui::Label(go, "ThemeTitle", c.title, Place::Centre(0, 150, 460, 110), 72, theme::kText, true);
+    ui::Panel(go, "Flag", Place::Centre(0, 10, 150, 150), theme::kText, sprites::kFlag)->raycastTarget =
+        false;
+    kv::Image* pill =
+        ui::Panel(go, "CaptionPill", Place::Centre(0, -190, 300, 90), theme::kPanel, sprites::kPill);
+    pill->raycastTarget = false;
+    kv::Text* caption =
+        ui::Label(pill->gameObject(), "btnTxt", "Select", Place::Fill(), 42, theme::kText, true);
+    if (mode == 1) return go;
+    kv::Image* lock = ui::Panel(go, "LockImage", Place::Fill(), theme::kOverlay, sprites::kPanel);
+    lock->raycastTarget = false;
+    ui::Panel(lock->gameObject(), "LockBadge", Place::Centre(0, 20, 170, 170), kv::Color::white,
+              sprites::kLockBadge)
+        ->raycastTarget = false;
+    kv::Image* broken =
+        ui::Panel(go, "lockBrakeAnimImage", Place::Centre(0, 20, 170, 170), theme::kAccent, sprites::kLock);
+    broken->raycastTarget = false;
+    broken->gameObject()->transform()->SetLocalRotation(kv::Quaternion::Euler(0, 0, 25));
+    broken->gameObject()->SetActive(false);
+    h.LockImage.push_back(lock->gameObject());
+    h.lockBrakeAnimImage.push_back(broken->gameObject());
+    h.btnTxt.push_back(caption);
+    return go;
+}
+
+void Popup(kv::GameObject* screen, ModeSelectionHandler& h) {
+    kv::Image* popup = ui::Panel(screen, "modeUnlockedPopup", Place::Centre(0, 0, 1100, 560),
+                                 theme::kPanelLight, sprites::kPanel);
+    kv::GameObject* go = popup->gameObject();
+    ui::Panel(go, "Star", Place::Centre(0, 170, 140, 140), theme::kAccent, sprites::kStar)->raycastTarget =
+        false;
+    ui::Label(go, "PopupTitle", "NEW THEME", Place::Centre(0, 60, 1000, 90), 64, theme::kText, true);
+    h.modeDesctiptionText =
+        ui::Label(go, "modeDesctiptionText", "", Place::Centre(0, -40, 1000, 90), 40, theme::kText);
+    MenuButton(go, "ContinueButtonClicked", "CONTINUE", Place::Centre(0, -180, 420, 120),
+               Call(&h, &ModeSelectionHandler::ContinueButtonClicked), theme::kPrimary);
+    go->SetActive(false);
+    h.modeUnlockedPopup = go;
+}
+
+}  // namespace
+
+void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* p = Screen(canvas, "ThemeSelection", false);
+    m.ThemeSelection = p;
+    m.modes.push_back(p);  // "SelectedMode" 0: the garage's back button returns here
+    ui::Panel(p, "Backdrop", Place::Fill(), {0.035f, 0.04f, 0.08f, 1.0f}, "")->raycastTarget = true;
+    auto* h = p->AddComponent<ModeSelectionHandler>();
+    Heading(p, "ThemeTitle", "CHOOSE A THEME", -60);
+    const ThemeCard cards[] = {{"SelectModeNow1", "STADIUM", {0.85f, 0.30f, 0.10f, 1}, -580},
+                               {"SelectModeNow2", "BEACH", {0.05f, 0.62f, 0.70f, 1}, 0},
+                               {"SelectModeNow3", "CITY", {0.42f, 0.20f, 0.80f, 1}, 580}};
+    for (int i = 0; i < 3; ++i) Card(p, *h, cards[i], i + 1);
+    MenuButton(p, "FreeMode", "FREE RIDE", Place::Anchored({0.5f, 0}, 0, 60, 480, 120),
+               Call(h, &ModeSelectionHandler::FreeMode), theme::kSecondary);
+    MenuButton(p, "backThemeSelection", "BACK", Place::Anchored({0, 0}, 60, 60, 320, 120),
+               Call(&m, &MenuManager::backThemeSelection), theme::kPanelLight);
+    h->infoTxt =
+        ui::Label(p, "infoTxt", "", Place::Anchored({0.5f, 0}, 0, 210, 1500, 80), 40, theme::kAccent, true);
+    h->infoTxt->gameObject()->SetActive(false);
+    Popup(p, *h);
+}
+
+void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* p = Screen(canvas, "settingsPanel", false);
+    m.settingsPanel = p;
+    ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "");
+    kv::GameObject* card =
+        ui::Panel(p, "SettingsCard", Place::Centre(0, -20, 1200, 900), theme::kPanel, sprites::kPanel)
+            ->gameObject();
+    ui::Label(card, "SettingsTitle", "SETTINGS", Place::Anchored({0.5f, 1}, 0, -30, 1000, 90),
+              theme::kHeaderSize, theme::kText, true);
+    auto caption = [card](const std::string& name, const std::string& text, float y) {
+        ui::Label(card, name, text, Place::Anchored({0, 1}, 60, y, 420, 70), theme::kBodySize,
+                  theme::kTextDim, true, kv::TextAnchor::MiddleLeft);
+    };
+    auto place = [](float y) { return Place::Anchored({1, 1}, -60, y, 600, 40); };
+    caption("TouchCaption", "Touch sensitivity", -150);
+    m.masterTouchSenstivity =
+        ui::Slider(card, "masterTouchSenstivity", place(-165), 0.05f, 1.0f, theme::kPrimary);
+    caption("TiltCaption", "Tilt sensitivity", -250);
+    m.masterTiltSenstivity =
+        ui::Slider(card, "masterTiltSenstivity", place(-265), 0.001f, 0.05f, theme::kPrimary);
+    caption("SteerCaption", "Steering", -350);
+    m.mobileTiltSteer = ui::Toggle(card, "mobileTiltSteer", "TILT",
+                                   Place::Anchored({1, 1}, -380, -350, 280, 70), theme::kPrimary);
+    m.mobileTouchSteer = ui::Toggle(card, "mobileTouchSteer", "TOUCH",
+                                    Place::Anchored({1, 1}, -60, -350, 280, 70), theme::kPrimary);
+    kv::Ref<MenuManager> menu = &m;
+    m.mobileTiltSteer->onValueChanged.AddListener([menu](bool on) {
+        if (menu) menu->ToggleTiltControl(on);
+    });
+    m.mobileTouchSteer->onValueChanged.AddListener([menu](bool on) {
+        if (menu) menu->ToggleTouchControl(on);
+    });
+    caption("AutoCaption", "Auto accelerate", -450);
+    m.mobileAutoAcceleration = ui::Toggle(card, "mobileAutoAcceleration", "ON",
+                                          Place::Anchored({1, 1}, -380, -450, 280, 70), theme::kPrimary);
+    caption("GraphicsCaption", "Graphics", -550);
+    m.graphicLevel = ui::Dropdown(card, "graphicLevel", Place::Anchored({1, 1}, -60, -550, 600, 80),
+                                  kv::QualitySettings::names());
+    caption("NameCaption", "Rider name", -650);
+    m.playerName =
+        ui::InputField(card, "playerName", Place::Anchored({1, 1}, -60, -650, 600, 80), "Your name");
+    m.playerName->SetCharacterLimit(14);
+    MenuButton(card, "ResetSettings", "RESET", Place::Anchored({0.5f, 0}, -230, 50, 380, 110),
+               Call(&m, &MenuManager::ResetSettings), theme::kDanger, 40);
+    MenuButton(card, "Settings", "CLOSE", Place::Anchored({0.5f, 0}, 230, 50, 380, 110),
+               Call(&m, &MenuManager::Settings), theme::kSecondary, 40);
+}
+
+void BuildOverlays(MenuManager& m) {
+    kv::GameObject* prompt = ui::Canvas("PromptCanvas", 50);
+    kv::GameObject* p = ui::Panel(prompt, "promptPanel", Place::Fill(), theme::kOverlay, "")->gameObject();
+    m.promptPanel = p;
+    kv::GameObject* card =
+        ui::Panel(p, "PromptCard", Place::Centre(0, 0, 1100, 520), theme::kPanelLight, sprites::kPanel)
+            ->gameObject();
+    m.promptTitle = ui::Label(card, "promptTitle", "", Place::Centre(0, 160, 1000, 90), theme::kHeaderSize,
+                              theme::kText, true);
+    m.promptText = ui::Label(card, "promptText", "", Place::Centre(0, 30, 1000, 120), 40, theme::kTextDim);
+    m.accept =
+        MenuButton(card, "AcceptPrompt", "OK", Place::Centre(-230, -160, 400, 120), nullptr, theme::kPrimary);
+    m.cancel = MenuButton(card, "ClosePromptPanel", "CANCEL", Place::Centre(230, -160, 400, 120),
+                          Call(&m, &MenuManager::ClosePromptPanel), theme::kPanel);
+    p->SetActive(false);
+
+    kv::GameObject* fade = ui::Canvas("FadeCanvas", 100);
+    kv::Image* overlay = ui::Panel(fade, "screenFade", Place::Fill(), {0, 0, 0, 0}, "");
+    overlay->raycastTarget = false;  // presses during a fade are the state machine's to drop
+    m.screenFade = overlay;
+}
+
+}  // namespace menuscene

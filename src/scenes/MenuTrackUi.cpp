@@ -1,0 +1,114 @@
+// The track panel: the strip of 20 level buttons and the race-option editor of the newest stadium
+// level.
+#include "content/UiSprites.h"
+#include "content/UiTheme.h"
+#include "menu/AttentionPulse.h"
+#include "menu/MenuManager.h"
+#include "menu/lvlSelectionhandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "scenes/MenuSceneParts.h"
+
+using ui::Place;
+namespace theme = content::theme;
+namespace sprites = content::sprites;
+
+namespace menuscene {
+
+namespace {
+
+// Level buttons stand 288.5 units apart, the first centred 150 units into the strip: the strip
+// positions of the level grid (x = -1019.255 for 5 to 7 open levels, ... -4482.356 for 17 or more)
+// then put the newest open level about 285 units from the left edge of the 1700-unit view.
+constexpr float kViewWidth = 1700.0f;
+constexpr float kButtonStep = 288.5f;
+constexpr float kFirstButton = 150.0f;
+constexpr float kStripWidth = 6200.0f;  // wide enough that no position leaves the view uncovered
+
+kv::Text* Small(kv::GameObject* parent, const std::string& name, const std::string& text, const Place& place,
+                int size, const kv::Color& color) {
+    return ui::Label(parent, name, text, place, size, color, true);
+}
+
+// One level button; the grid finds its parts by child position, so the order below matters.
+void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
+    kv::GameObject* b =
+        ui::Node(strip, "Level" + std::to_string(level),
+                 Place::Anchored({0, 0.5f}, kFirstButton + kButtonStep * (level - 1), 0, 264, 440));
+    kv::RectTransform::Ensure(b)->SetPivot({0.5f, 0.5f});
+    auto* picture = b->AddComponent<kv::Image>("level_stadium");
+    picture->raycastTarget = false;
+    b->AddComponent<AttentionPulse>();
+    // 0 shade under the texts, 1 frame, 2 and 3 the captions of the laps and rivals values.
+    ui::Panel(b, "Shade", Place::Anchored({0.5f, 0}, 0, 0, 264, 250), {0.02f, 0.03f, 0.08f, 0.75f},
+              sprites::kGradient)
+        ->raycastTarget = false;
+    ui::Panel(b, "Frame", Place::Fill(), theme::kPanelStroke, sprites::kPanelOutline)->raycastTarget = false;
+    Small(b, "LapsCaption", "LAPS", Place::Anchored({0, 0}, 20, 150, 110, 36), 22, theme::kTextDim);
+    Small(b, "RivalsCaption", "RIVALS", Place::Anchored({1, 0}, -20, 150, 110, 36), 22, theme::kTextDim);
+    // 4 the play button with its caption.
+    kv::Button* play =
+        MenuButton(b, "Play" + std::to_string(level), "", Place::Anchored({0.5f, 0}, 0, 14, 228, 70),
+                   Call(&m, &MenuManager::Play, level), theme::kPrimary);
+    Small(play->gameObject(), "Caption", "Locked", Place::Fill(), 32, theme::kText);
+    // 5 the coin beside the reward.
+    ui::Panel(b, "Coin", Place::Anchored({0, 0}, 24, 96, 40, 40), kv::Color::white, sprites::kCoin)
+        ->raycastTarget = false;
+    // 6 to 10: level, race type, laps, opponents, reward.
+    Small(b, "LevelText", "", Place::Anchored({0.5f, 1}, 0, -18, 240, 60), 44, theme::kText);
+    Small(b, "RaceTypeText", "", Place::Anchored({0.5f, 1}, 0, -76, 240, 44), 30, theme::kAccent);
+    Small(b, "LapsText", "", Place::Anchored({0, 0}, 20, 184, 110, 44), 36, theme::kText);
+    Small(b, "OpponentsText", "", Place::Anchored({1, 0}, -20, 184, 110, 44), 36, theme::kText);
+    Small(b, "RewardText", "", Place::Anchored({0, 0}, 72, 96, 180, 44), 32, theme::kAccent)->alignment =
+        kv::TextAnchor::MiddleLeft;
+}
+
+void Stepper(kv::GameObject* card, MenuManager& m, const char* title, const char* op,
+             void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x) {
+    Small(card, std::string(op) + "Title", title, Place::Anchored({0, 1}, x, -24, 280, 40), 24,
+          theme::kTextDim);
+    IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 24, 70, 70),
+               Call(&m, adjust, -1), theme::kPanelLight);
+    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 70, 24, 140, 70), 30,
+                   theme::kText);
+    IconButton(card, std::string(op) + "1", sprites::kArrowRight,
+               Place::Anchored({0, 0}, x + 210, 24, 70, 70), Call(&m, adjust, 1), theme::kPanelLight);
+}
+
+}  // namespace
+
+void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
+    kv::GameObject* p = Screen(canvas, "trackSelectPanel", false);
+    m.trackSelectPanel = p;
+    ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
+    Heading(p, "TrackTitle", "SELECT LEVEL", -40);
+    auto* grid = p->AddComponent<lvlSelectionhandler>();
+
+    kv::GameObject* view = ui::Node(p, "LevelStrip", Place::Centre(0, 90, kViewWidth, 480));
+    view->AddComponent<kv::Image>()->SetColor({0, 0, 0, 0});  // takes the drag between buttons
+    view->AddComponent<kv::RectMask2D>();
+    auto* scroll = view->AddComponent<kv::ScrollRect>();
+    kv::GameObject* strip = ui::Node(
+        view, "ALlLevelObj", Place::Anchored({0, 0.5f}, 0, lvlSelectionhandler::kStripY, kStripWidth, 440));
+    scroll->content = kv::RectTransform::Ensure(strip);
+    scroll->viewport = kv::RectTransform::Ensure(view);
+    scroll->vertical = false;
+    grid->ALlLevelObj = strip;
+    for (int level = 1; level <= lvlSelectionhandler::kLevels; ++level) LevelButton(strip, m, level);
+
+    kv::GameObject* card = ui::Panel(p, "RaceOptions", Place::Anchored({0.5f, 0}, 140, 40, 1440, 170),
+                                     theme::kPanel, sprites::kPanel)
+                               ->gameObject();
+    m.raceOptionLevel =
+        Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 24, 0, 220, 120), 28, theme::kText);
+    Stepper(card, m, "RACE", "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 260);
+    Stepper(card, m, "LAPS", "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 560);
+    Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 860);
+    Stepper(card, m, "RIVAL SKILL", "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty,
+            &m.raceOptionDifficulty, 1140);
+    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
+               theme::kPanelLight);
+}
+
+}  // namespace menuscene

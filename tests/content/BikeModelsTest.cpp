@@ -1,0 +1,98 @@
+// The 18 bikes: every one has the named parts the vehicle code drives, wheels that sit on the
+// ground at their radius, steering that turns the front wheel, its own paint and rim materials,
+// and a silhouette of its own.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/BikeModels.h"
+#include "content/Textures.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace kv;
+using namespace content;
+
+namespace {
+
+Bounds WorldBounds(GameObject* root) {
+    Bounds b;
+    bool first = true;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) {
+        Bounds rb = r->bounds();
+        if (first)
+            b = rb, first = false;
+        else
+            b.Encapsulate(rb);
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST(BikeModels, EveryBikeHasItsPartsAndSitsOnItsWheels) {
+    World world;
+    ASSERT_EQ(BikeModelCount(), 18);
+    std::set<std::pair<std::pair<int, int>, int>> silhouettes;
+    for (int i = 0; i < BikeModelCount(); ++i) {
+        const BikeStyle& style = BikeStyleAt(i);
+        GameObject* root = GameObject::Create(style.name);
+        BikeParts p = BuildBikeModel(i, root);
+        SCOPED_TRACE(style.name);
+        ASSERT_EQ(p.root, root);
+        for (const char* path : {"Model", "Model/Body", "Model/Handlebars", "Model/Handlebars/FrontWheel",
+                                 "Model/RearWheel", "Model/BrakeLights", "Model/NitroGroup", "Model/Seat"})
+            EXPECT_NE(root->transform()->Find(path), nullptr) << path;
+        ASSERT_NE(p.headlight, nullptr);
+        EXPECT_EQ(p.headlight->name, "Headlight");
+        EXPECT_TRUE(p.headlight->transform()->IsChildOf(p.model->transform()));
+        EXPECT_FALSE(p.brakeLights->activeSelf()) << "brake lights start off";
+        ASSERT_FALSE(p.nitroEmitters.empty());
+        for (ParticleSystem* e : p.nitroEmitters) EXPECT_FALSE(e->emissionEnabled());
+
+        Vector3 front = p.frontWheel->transform()->position(), rear = p.rearWheel->transform()->position();
+        EXPECT_NEAR(front.y, style.frontRadius, 0.01f);
+        EXPECT_NEAR(rear.y, style.rearRadius, 0.01f);
+        EXPECT_NEAR(front.z - rear.z, style.wheelbase, 0.01f);
+        Bounds wheel = p.frontWheel->GetComponent<MeshRenderer>()->sharedMesh()->bounds();
+        EXPECT_NEAR(wheel.extents.y, style.frontRadius, 0.02f) << "the tyre is as big as the style says";
+        EXPECT_NEAR(p.seat->transform()->position().y, style.seatHeight, 0.01f);
+        EXPECT_NEAR(WorldBounds(root).min().y, 0.0f, 0.03f) << "resting on the ground";
+
+        // Steering turns the front wheel about the raked axis; it stays on the ground.
+        p.handlebars->transform()->SetLocalRotation(p.handlebars->transform()->localRotation() *
+                                                    Quaternion::Euler(0, 25, 0));
+        Vector3 steered = p.frontWheel->transform()->position();
+        EXPECT_LT(std::fabs(steered.y - front.y), 0.05f);
+        Vector3 axle = p.frontWheel->transform()->right();
+        EXPECT_GT(std::fabs(axle.z), 0.25f) << "the wheel now points sideways";
+
+        MeshRenderer* body = p.bodyRenderer;
+        int barsTriangles = p.handlebars->GetComponent<MeshRenderer>()->sharedMesh()->triangleCount();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->sharedMaterial(), p.bodyMaterial);
+        EXPECT_EQ(p.bodyMaterial->mainTexture(), PaintTexture(style.paint));
+        EXPECT_EQ(p.rimRenderers.size(), 2u);
+        for (MeshRenderer* rim : p.rimRenderers) EXPECT_EQ(rim->sharedMaterials()[1], p.rimMaterial);
+        const Bounds& bb = body->sharedMesh()->bounds();
+        silhouettes.insert({{static_cast<int>(bb.size().y * 100), static_cast<int>(bb.size().z * 100)},
+                            body->sharedMesh()->triangleCount() + barsTriangles});
+    }
+    EXPECT_EQ(silhouettes.size(), 18u) << "no two bikes share height, length and build";
+    // A second build of the same bike has its own paint, so the garage can repaint one.
+    BikeParts a = BuildBikeModel(0, nullptr), b = BuildBikeModel(0, nullptr);
+    EXPECT_NE(a.bodyMaterial, b.bodyMaterial);
+    EXPECT_EQ(a.bodyRenderer->sharedMesh(), a.bodyRenderer->sharedMesh());
+}
+
+TEST(BikeModels, IndicesWrapAndNitroFlamesBurn) {
+    World world;
+    EXPECT_EQ(BikeStyleAt(18).name, BikeStyleAt(0).name);
+    EXPECT_EQ(BikeStyleAt(-1).name, BikeStyleAt(17).name);
+    BikeParts p = BuildBikeModel(1, nullptr);
+    ParticleSystem* flame = p.nitroEmitters[0];
+    flame->Emit(1);
+    ASSERT_EQ(flame->particleCount(), 1);
+    Vector3 v = flame->particles()[0].velocity;
+    EXPECT_LT(v.z, -2.0f) << "flames shoot out backwards";
+}
