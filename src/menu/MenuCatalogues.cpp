@@ -92,7 +92,7 @@ bool ReadLook(DataFile& f, const json& b, const std::string& entry, BikeLook& lo
     return f.Int(b["look"], entry, "model", look.model, 0, content::BikeModelCount() - 1);
 }
 
-bool ReadBike(DataFile& f, const json& b, const std::string& entry, BikeSpec& out) {
+bool ReadBike(DataFile& f, const json& b, const std::string& entry, BikeData& out) {
     if (!b.is_object()) return f.Fail("has a " + entry + " that is not an object");
     if (!f.Text(b, entry, "name", out.name) || !f.Text(b, entry, "resourceName", out.resourceName) ||
         !f.Int(b, entry, "price", out.price, 0, kMaxPrice) || !f.Bool(b, entry, "free", out.free) ||
@@ -106,7 +106,7 @@ bool ReadBike(DataFile& f, const json& b, const std::string& entry, BikeSpec& ou
            ReadLook(f, b, entry, out.look);
 }
 
-bool LoadBikes(std::vector<BikeSpec>& out, std::string* error) {
+bool LoadBikes(std::vector<BikeData>& out, std::string* error) {
     DataFile f("bikes.json", error);
     json root;
     const json* list = nullptr;
@@ -118,7 +118,7 @@ bool LoadBikes(std::vector<BikeSpec>& out, std::string* error) {
     out.clear();
     for (size_t i = 0; i < list->size(); ++i) {
         const json& b = (*list)[i];
-        BikeSpec bike;
+        BikeData bike;
         if (!ReadBike(f, b, BikeEntry(i, b), bike)) return false;
         auto [it, fresh] = seen.emplace(bike.resourceName, i);
         if (!fresh)
@@ -130,7 +130,7 @@ bool LoadBikes(std::vector<BikeSpec>& out, std::string* error) {
 }
 
 bool LoadPaints(const char* file, const char* listKey, const char* what, int artCount,
-                std::vector<PaintSpec>& out, std::string* error) {
+                std::vector<PaintData>& out, std::string* error) {
     DataFile f(file, error);
     json root;
     const json* list = nullptr;
@@ -141,7 +141,7 @@ bool LoadPaints(const char* file, const char* listKey, const char* what, int art
         const json& c = (*list)[i];
         std::string entry = std::string(what) + " " + std::to_string(i + 1);
         if (!c.is_object()) return f.Fail("has a " + entry + " that is not an object");
-        PaintSpec p;
+        PaintData p;
         if (!f.Int(c, entry, "ID", p.ID, 0, 1000000) || !f.Text(c, entry, "name", p.name) ||
             !f.Int(c, entry, "price", p.price, 0, kMaxPrice) || !f.Bool(c, entry, "factory", p.factory))
             return false;
@@ -151,7 +151,7 @@ bool LoadPaints(const char* file, const char* listKey, const char* what, int art
     return true;
 }
 
-bool ReadLevel(DataFile& f, const json& l, const std::string& entry, LevelSpec& out) {
+bool ReadLevel(DataFile& f, const json& l, const std::string& entry, LevelData& out) {
     if (!l.is_object()) return f.Fail("has a " + entry + " that is not an object");
     std::string raceType, difficulty;
     if (!f.Text(l, entry, "name", out.name) || !f.Text(l, entry, "trackLength", out.trackLength, false) ||
@@ -173,7 +173,7 @@ bool ReadLevel(DataFile& f, const json& l, const std::string& entry, LevelSpec& 
     return true;
 }
 
-bool LoadCareers(std::array<std::vector<LevelSpec>, 3>& out, std::string* error) {
+bool LoadCareers(std::array<std::vector<LevelData>, 3>& out, std::string* error) {
     DataFile f("careers.json", error);
     json root;
     if (!f.Open(root)) return false;
@@ -185,7 +185,7 @@ bool LoadCareers(std::array<std::vector<LevelSpec>, 3>& out, std::string* error)
                           " career instead of " + std::to_string(MenuCatalogues::kLevelsPerCareer));
         out[static_cast<size_t>(c)].clear();
         for (size_t i = 0; i < list->size(); ++i) {
-            LevelSpec level;
+            LevelData level;
             std::string entry = "level " + std::to_string(i + 1) + " of the " + CareerName(c) + " career";
             if (!ReadLevel(f, (*list)[i], entry, level)) return false;
             out[static_cast<size_t>(c)].push_back(std::move(level));

@@ -15,7 +15,7 @@ struct BikeLook {
     int model = 0;
 };
 
-struct BikeSpec {
+struct BikeData {
     std::string name;
     std::string resourceName;
     int price = 0;
@@ -27,7 +27,7 @@ struct BikeSpec {
 
 // A body colour or a rim. Its texture on each bike is the art kit's paint scheme (rim style) `art`,
 // or the bike's own stock one for a factory item.
-struct PaintSpec {
+struct PaintData {
     int ID = 0;
     std::string name;
     int price = 0;
@@ -35,7 +35,7 @@ struct PaintSpec {
     int art = 0;
 };
 
-struct LevelSpec {
+struct LevelData {
     std::string name;
     std::string trackLength;
     std::string sceneName;
@@ -52,10 +52,10 @@ struct MenuCatalogues {
     static constexpr int kLevelsPerCareer = 20;
     static constexpr int kMaxOpponents = 5;
 
-    std::vector<BikeSpec> bikes;
-    std::vector<PaintSpec> colors;
-    std::vector<PaintSpec> rims;
-    std::array<std::vector<LevelSpec>, 3> careers;  // stadium, beach, city
+    std::vector<BikeData> bikes;
+    std::vector<PaintData> colors;
+    std::vector<PaintData> rims;
+    std::array<std::vector<LevelData>, 3> careers;  // stadium, beach, city
     std::string moreGamesUrl;
 };
 

@@ -38,9 +38,13 @@ void DumyGame::Update() {
 std::string DumyGame::StatusText() {
     AdmobManager* m = AdmobManager::instance;
     if (!m) return "no ad manager";
-    auto state = [](bool loading, bool exists) { return loading ? "loading" : (exists ? "ready" : "none"); };
-    return std::string("interstitial: ") + state(m->isInterstitialLoading, m->interstitial != nullptr) +
-           "   rewarded video: " + state(m->isRewardLoading, m->rewardedAd != nullptr) +
+    // Asks the advert itself: a failed or used-up one still exists but cannot show.
+    auto state = [](bool loading, const kv::ads::FullScreenAd* ad) {
+        if (loading) return "loading";
+        return ad && ad->IsLoaded() ? "loaded" : "not loaded";
+    };
+    return std::string("interstitial: ") + state(m->isInterstitialLoading, m->interstitial.get()) +
+           "   rewarded video: " + state(m->isRewardLoading, m->rewardedAd.get()) +
            "   reward type: " + std::to_string(AdsIAPBridge::rewardType);
 }
 

@@ -51,14 +51,24 @@ void Title(kv::GameObject* canvas, float y, int size) {
 bool LoadFlowData(FlowData& out, std::string* error) {
     nlohmann::json ads, hints;
     if (!ReadJson("ads.json", ads, error) || !ReadJson("hints.json", hints, error)) return false;
+    for (const char* id : {"adMobInterstitialId", "adMobBannerId", "adMobRewardId"}) {
+        if (ads.contains(id) && !ads[id].is_string()) {
+            *error = "the data file " + kv::Assets::Path("ads.json").string() + " has a \"" + id + "\" that is not text";
+            return false;
+        }
+    }
     out.interstitialId = ads.value("adMobInterstitialId", std::string());
     out.bannerId = ads.value("adMobBannerId", std::string());
     out.rewardId = ads.value("adMobRewardId", std::string());
-    if (!ads.contains("adTime") || !ads["adTime"].is_number_integer()) {
-        *error = "the data file " + kv::Assets::Path("ads.json").string() + " has no whole-number \"adTime\"";
-        return false;
+    // adTime is optional (0: no minimum gap between interstitials), but when given it is whole seconds.
+    out.adTime = 0;
+    if (ads.contains("adTime")) {
+        if (!ads["adTime"].is_number_integer()) {
+            *error = "the data file " + kv::Assets::Path("ads.json").string() + " has an \"adTime\" that is not whole seconds";
+            return false;
+        }
+        out.adTime = ads["adTime"].get<int>();
     }
-    out.adTime = ads["adTime"].get<int>();
     if (!hints.contains("hints") || !hints["hints"].is_array() || hints["hints"].empty()) {
         *error = "the data file " + kv::Assets::Path("hints.json").string() + " has no \"hints\" list";
         return false;

@@ -115,28 +115,28 @@ namespace {
 constexpr float kRowStep = 128.0f;  // canvas units from one swatch row to the next
 
 // A row of swatch buttons, `perRow` to a line, each with its price tag under it.
-void Swatches(kv::GameObject* card, std::vector<VisualUpgrade>& items, const std::vector<PaintSpec>& specs,
+void Swatches(kv::GameObject* card, std::vector<VisualUpgrade>& items, const std::vector<PaintData>& paints,
               const std::string& prefix, float top, MenuManager& m, bool rim) {
     constexpr int kPerRow = 7;
     constexpr float kStep = 104.0f;
-    for (size_t i = 0; i < items.size() && i < specs.size(); ++i) {
-        const PaintSpec& spec = specs[i];
+    for (size_t i = 0; i < items.size() && i < paints.size(); ++i) {
+        const PaintData& entry = paints[i];
         const float x = 60.0f + kStep * static_cast<float>(i % kPerRow);
         const float y = top - kRowStep * static_cast<float>(i / kPerRow);
         kv::Color swatch = kv::Color(0.55f, 0.58f, 0.66f, 1);  // the bike's own: neutral
-        if (!spec.factory)
-            swatch = rim ? content::RimStyles()[static_cast<size_t>(spec.art)].finish
-                         : content::Paints()[static_cast<size_t>(spec.art)].base;
-        const std::string name = prefix + std::to_string(spec.ID);
+        if (!entry.factory)
+            swatch = rim ? content::RimStyles()[static_cast<size_t>(entry.art)].finish
+                         : content::Paints()[static_cast<size_t>(entry.art)].base;
+        const std::string name = prefix + std::to_string(entry.ID);
         auto onClick =
-            rim ? Call(&m, &MenuManager::SelectRim, spec.ID) : Call(&m, &MenuManager::SelectColor, spec.ID);
-        kv::Button* b = MenuButton(card, name, spec.factory ? "F" : "", Place::Anchored({0, 1}, x, y, 88, 88),
-                                   onClick, swatch, 40);
+            rim ? Call(&m, &MenuManager::SelectRim, entry.ID) : Call(&m, &MenuManager::SelectColor, entry.ID);
+        kv::Button* b = MenuButton(card, name, entry.factory ? "F" : "",
+                                   Place::Anchored({0, 1}, x, y, 88, 88), onClick, swatch, 40);
         if (rim)
             ui::Panel(b->gameObject(), "Hub", Place::Centre(0, 0, 36, 36), theme::kPanel, sprites::kCircle)
                 ->raycastTarget = false;
         items[i].priceText =
-            ui::Label(card, "priceText" + std::to_string(spec.ID), "",
+            ui::Label(card, "priceText" + std::to_string(entry.ID), "",
                       Place::Anchored({0, 1}, x - 8, y - 90, 104, 34), 24, theme::kTextDim, true);
     }
 }

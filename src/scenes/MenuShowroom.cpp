@@ -115,10 +115,10 @@ void BuildLightsAndCamera(GameObject* root) {
 
 // One garage bike: the art kit's model with the shared rider on its seat, sunk out of view and
 // hidden until the garage shows it, with a box the drag ray can hit.
-MenuVehicle MakeVehicle(GameObject* vehicles, int index, const BikeSpec& spec,
+MenuVehicle MakeVehicle(GameObject* vehicles, int index, const BikeData& entry,
                         const std::shared_ptr<kv::Material>& rider) {
     GameObject* go = GameObject::Create("Vehicle" + std::to_string(index), vehicles->transform());
-    content::BikeWithRider built = content::BuildBikeWithRider(spec.look.model, go, rider);
+    content::BikeWithRider built = content::BuildBikeWithRider(entry.look.model, go, rider);
     go->transform()->SetLocalPosition({kStand.x, kSunkY, kStand.z});
     go->transform()->SetLocalRotation(kv::Quaternion::Euler(0, 120, 0));
     auto* box = go->AddComponent<kv::BoxCollider>();
@@ -127,27 +127,27 @@ MenuVehicle MakeVehicle(GameObject* vehicles, int index, const BikeSpec& spec,
     go->SetActive(false);
 
     MenuVehicle v;
-    v.name = spec.name;
-    v.resourceName = spec.resourceName;
+    v.name = entry.name;
+    v.resourceName = entry.resourceName;
     v.vehicle = go;
-    v.price = spec.price;
-    v.unlocked = spec.free;
+    v.price = entry.price;
+    v.unlocked = entry.free;
     v.PersonBody = rider;
     v.vehicleBody = built.bike.bodyMaterial;
     v.VehicleRims = built.bike.rimMaterial;
-    v.speed = spec.speed;
-    v.acceleration = spec.acceleration;
-    v.handling = spec.handling;
-    v.braking = spec.braking;
+    v.speed = entry.speed;
+    v.acceleration = entry.acceleration;
+    v.handling = entry.handling;
+    v.braking = entry.braking;
     return v;
 }
 
-VisualUpgrade Upgrade(const PaintSpec& p, const MenuCatalogues& data, bool rim) {
+VisualUpgrade Upgrade(const PaintData& p, const MenuCatalogues& data, bool rim) {
     VisualUpgrade u;
     u.name = p.name;
     u.ID = p.ID;
     u.price = p.price;
-    for (const BikeSpec& bike : data.bikes) {
+    for (const BikeData& bike : data.bikes) {
         const content::BikeStyle& style = content::BikeStyleAt(bike.look.model);
         const int art = p.factory ? (rim ? style.rim : style.paint) : p.art;
         std::shared_ptr<kv::Texture> tex = rim ? content::RimTexture(art) : content::PaintTexture(art);
@@ -156,9 +156,9 @@ VisualUpgrade Upgrade(const PaintSpec& p, const MenuCatalogues& data, bool rim) 
     return u;
 }
 
-std::vector<MenuTrack> Career(const std::vector<LevelSpec>& levels) {
+std::vector<MenuTrack> Career(const std::vector<LevelData>& levels) {
     std::vector<MenuTrack> out;
-    for (const LevelSpec& l : levels) {
+    for (const LevelData& l : levels) {
         MenuTrack t;
         t.name = l.name;
         t.trackLength = l.trackLength;
@@ -184,17 +184,17 @@ void BuildShowroom(MenuManager& m, const MenuCatalogues& data) {
     std::shared_ptr<kv::Material> rider = content::MakeRiderMaterial(0);
     MenuLists& lists = *m.lists;
     for (size_t i = 0; i < data.bikes.size(); ++i) {
-        const BikeSpec& spec = data.bikes[i];
-        lists.menuVehicles.push_back(MakeVehicle(vehicles, static_cast<int>(i), spec, rider));
-        lists.PersonMaterial.push_back(content::RiderSuitTexture(spec.look.model));
-        lists.BikeMaxSpeed.push_back(spec.maxSpeed);
+        const BikeData& entry = data.bikes[i];
+        lists.menuVehicles.push_back(MakeVehicle(vehicles, static_cast<int>(i), entry, rider));
+        lists.PersonMaterial.push_back(content::RiderSuitTexture(entry.look.model));
+        lists.BikeMaxSpeed.push_back(entry.maxSpeed);
     }
 }
 
 void FillCatalogues(MenuManager& m, const MenuCatalogues& data) {
     MenuLists& lists = *m.lists;
-    for (const PaintSpec& c : data.colors) lists.bodyColors.push_back(Upgrade(c, data, false));
-    for (const PaintSpec& r : data.rims) lists.rims.push_back(Upgrade(r, data, true));
+    for (const PaintData& c : data.colors) lists.bodyColors.push_back(Upgrade(c, data, false));
+    for (const PaintData& r : data.rims) lists.rims.push_back(Upgrade(r, data, true));
     lists.menuTracks = Career(data.careers[0]);
     lists.menuBeachTracks = Career(data.careers[1]);
     lists.menuCityTracks = Career(data.careers[2]);

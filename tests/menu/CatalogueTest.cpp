@@ -148,12 +148,12 @@ TEST_F(ShippedData, BikesAndCareersKeepTheirRules) {
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(data.bikes[static_cast<size_t>(i - 1)].resourceName, "Sportbike_" + std::to_string(i));
     int free = 0;
-    for (const BikeSpec& b : data.bikes) {
+    for (const BikeData& b : data.bikes) {
         free += b.free;
         EXPECT_EQ(b.free, b.price == 0) << b.name;
     }
     EXPECT_GE(free, 1);
-    std::vector<BikeSpec> bySpeed = data.bikes;
+    std::vector<BikeData> bySpeed = data.bikes;
     std::sort(bySpeed.begin(), bySpeed.end(), [](auto& a, auto& b) { return a.maxSpeed < b.maxSpeed; });
     EXPECT_EQ(bySpeed.front().maxSpeed, 110);
     EXPECT_EQ(bySpeed.back().maxSpeed, 170);
@@ -163,7 +163,7 @@ TEST_F(ShippedData, BikesAndCareersKeepTheirRules) {
             << bySpeed[i].name << ": a faster bike never costs less";
     }
     std::set<int> models;
-    for (const BikeSpec& b : data.bikes) models.insert(b.look.model);
+    for (const BikeData& b : data.bikes) models.insert(b.look.model);
     EXPECT_EQ(models.size(), 18u) << "every bike has its own model";
     // The stadium list carries the computer riders' difficulty curve for every theme.
     const auto& stadium = data.careers[0];
@@ -184,13 +184,13 @@ TEST_F(ShippedData, EconomyAffordsEveryBikeByTheEndOfTheCityCareer) {
     long long secondPlace = 0, replayValue = 0;
     int levels = 0;
     for (const auto& career : data.careers)
-        for (const LevelSpec& l : career) {
+        for (const LevelData& l : career) {
             secondPlace += l.price * 3 / 4;
             ++levels;
         }
     replayValue = secondPlace / levels;  // an average level raced again
     long long bikes = 0;
-    for (const BikeSpec& b : data.bikes) bikes += b.price;
+    for (const BikeData& b : data.bikes) bikes += b.price;
     EXPECT_LT(secondPlace, bikes);
     const long long replaysNeeded = (bikes - secondPlace + replayValue - 1) / replayValue;
     EXPECT_LE(replaysNeeded, levels / 2 + levels / 10) << "about half as often again";
