@@ -5,6 +5,7 @@
 #include "menu/AttentionPulse.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeSelectionHandler.h"
+#include "content/UiTheme.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
@@ -38,6 +39,10 @@ void FillButton(kv::GameObject* button, int index, const MenuTrack& entry) {
     SetText(Child(button, 9), std::to_string(entry.aiCount));
     SetText(Child(button, 10), "$ " + std::to_string(entry.price));
     SetText(Child(Child(button, 4), 0), entry.unlocked ? "Select" : "Locked");
+    // A locked level's pill is slate, so the open ones stand out.
+    if (kv::GameObject* pill = Child(button, 4))
+        if (auto* image = pill->GetComponent<kv::Image>())
+            image->SetColor(entry.unlocked ? content::theme::kPrimary : kv::Color(0.30f, 0.34f, 0.46f, 1.0f));
 }
 
 }  // namespace
