@@ -22,9 +22,26 @@ bool AdController::LoadConfig(const std::string& path, std::string* error) {
         if (error) *error = "the advert configuration " + path + " is not valid JSON";
         return false;
     }
-    adMobInterstitialId = j.value("adMobInterstitialId", std::string());
-    adMobBannerId = j.value("adMobBannerId", std::string());
-    adMobRewardId = j.value("adMobRewardId", std::string());
+    // Checked before reading: a value of the wrong type would otherwise throw.
+    auto text = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_string()) return false;
+        out = j[key].get<std::string>();
+        return true;
+    };
+    if (j.contains("adTime") && !j["adTime"].is_number_integer()) {
+        if (error) *error = "the advert configuration " + path + " has an \"adTime\" that is not whole seconds";
+        return false;
+    }
+    std::string interstitial, banner, reward;
+    if (!text("adMobInterstitialId", interstitial) || !text("adMobBannerId", banner) ||
+        !text("adMobRewardId", reward)) {
+        if (error) *error = "the advert configuration " + path + " has a unit identifier that is not text";
+        return false;
+    }
+    adMobInterstitialId = interstitial;
+    adMobBannerId = banner;
+    adMobRewardId = reward;
     adTime = j.value("adTime", 0);
     return true;
 }

@@ -17,12 +17,14 @@ void LoadingScene::Start() { StartCoroutine(LoadRoutine()); }
 
 kv::Routine LoadingScene::LoadRoutine() {
     co_await kv::NextFrame{};  // the screen is drawn once before any work
-    if (!kv::SceneManager::HasScene(NextScene)) {
-        kv::Log::Error("the loading screen was asked for \"" + NextScene +
+    // NextScene keeps the value its caller gave it, even when it names no scene.
+    std::string target = NextScene;
+    if (!kv::SceneManager::HasScene(target)) {
+        kv::Log::Error("the loading screen was asked for \"" + target +
                        "\", which is not a scene of the game; opening the menu instead");
-        NextScene = SceneNames::kMenu;
+        target = SceneNames::kMenu;
     }
-    op_ = kv::SceneManager::LoadSceneAsync(NextScene);
+    op_ = kv::SceneManager::LoadSceneAsync(target);
     while (op_) {
         if (op_->isDone()) co_return;
         float progress = op_->progress();

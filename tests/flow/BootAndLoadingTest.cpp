@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "flow/AdController.h"
 #include "flow/LoadingPage.h"
 #include "flow/LoadingScene.h"
 #include "flow/SceneNames.h"
 #include "gamesupport/GameWorld.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
+#include "scenes/FlowScenes.h"
 
 TEST(LoadingLabel, ShowsProgressInGeneralNumberForm) {
     struct Case {
@@ -72,6 +80,62 @@ TEST(Loading, AnUnknownSceneIsLoggedAndTheMenuOpens) {
     g.Start(SceneNames::kLoading);
     EXPECT_TRUE(g.WaitScene(SceneNames::kMenu, 5.0f));
     EXPECT_TRUE(capture.Contains("NoSuchScene"));
+    EXPECT_EQ(LoadingScene::NextScene, "NoSuchScene") << "the static keeps the value it was given";
+}
+
+namespace {
+// A scratch assets folder with the two flow files; the real one comes back at the end.
+class FlowFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = kv::Assets::Directory();
+        dir = std::filesystem::temp_directory_path() /
+              ("korvane-flow-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "hints.json") << R"({"hints": ["one"]})";
+        kv::Assets::SetDirectory(dir);
+    }
+    void TearDown() override {
+        kv::Assets::SetDirectory(saved);
+        std::filesystem::remove_all(dir);
+    }
+    void Ads(const std::string& json) { std::ofstream(dir / "ads.json") << json; }
+    std::filesystem::path saved, dir;
+};
+}  // namespace
+
+TEST_F(FlowFiles, AdTimeIsZeroWhenNotSetAndWholeSecondsWhenSet) {
+    struct Case {
+        const char* json;
+        bool ok;
+        int adTime;
+    };
+    const Case cases[] = {
+        {R"({"adMobInterstitialId": "i", "adMobBannerId": "b", "adMobRewardId": "r"})", true, 0},
+        {R"({"adMobInterstitialId": "i", "adTime": 45})", true, 45},
+        {R"({"adTime": "thirty"})", false, 0},
+        {R"({"adTime": 2.5})", false, 0},
+        {R"({"adMobBannerId": 7})", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Ads(c.json);
+        FlowData data;
+        std::string error;
+        EXPECT_EQ(LoadFlowData(data, &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(data.adTime, c.adTime);
+        } else {
+            EXPECT_NE(error.find("ads.json"), std::string::npos) << error;
+        }
+        // The controller's own reader agrees and never throws on a wrong type.
+        AdController controller;
+        EXPECT_EQ(controller.LoadConfig((dir / "ads.json").string(), &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(controller.adTime, c.adTime);
+        }
+    }
 }
 
 TEST(LoadingPage, PicksAHintEachTimeItBecomesActive) {

@@ -1,6 +1,10 @@
 #include "platform/app/Script.h"
 
+#include <SDL.h>
+
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,6 +32,19 @@ std::pair<std::string, std::string> Head(const std::string& s) {
     return {s.substr(0, sp), Trim(s.substr(sp + 1))};
 }
 
+// NAME, then TEXT: everything after the one blank that ends NAME, as it stands.
+std::pair<std::string, std::string> NameAndText(const std::string& rawRest) {
+    size_t sp = rawRest.find_first_of(" \t");
+    if (sp == std::string::npos) return {rawRest, {}};
+    return {rawRest.substr(0, sp), rawRest.substr(sp + 1)};
+}
+
+// SDL's names, as the window reports keys ("Left Shift", "Return"); one character stands for itself.
+bool IsKeyName(const std::string& key) {
+    if (key.size() == 1) return std::isgraph(static_cast<unsigned char>(key[0])) != 0;
+    return SDL_GetScancodeFromName(key.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 bool ParseFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -44,7 +61,7 @@ bool ParseInt(const std::string& s, int& out) {
     return true;
 }
 
-std::string CheckCommand(ScriptCommand& c, const std::string& rest) {
+std::string CheckCommand(ScriptCommand& c, const std::string& rest, const std::string& rawRest) {
     const std::string& v = c.verb;
     auto need = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("usage: ") + usage; };
     if (v == "quit") return need(rest.empty(), "quit");
@@ -80,7 +97,7 @@ std::string CheckCommand(ScriptCommand& c, const std::string& rest) {
         return need(value == "true" || value == "false", "expect-active NAME true|false");
     }
     if (v == "type" || v == "expect-text" || v == "expect-pref" || v == "pref-text") {
-        auto [name, text] = Head(rest);
+        auto [name, text] = NameAndText(rawRest);
         c.args = {name, text};
         return need(!name.empty(), (v + " NAME TEXT").c_str());
     }
@@ -98,7 +115,8 @@ std::string CheckCommand(ScriptCommand& c, const std::string& rest) {
         if (sp == std::string::npos) return "usage: key KEY down|up";
         std::string key = Trim(rest.substr(0, sp)), dir = rest.substr(sp + 1);
         c.args = {key, dir};
-        return need(!key.empty() && (dir == "down" || dir == "up"), "key KEY down|up");
+        if (key.empty() || (dir != "down" && dir != "up")) return "usage: key KEY down|up";
+        return IsKeyName(key) ? std::string() : "unknown key \"" + key + "\"";
     }
     if (v == "tilt") {
         std::istringstream in(rest);
@@ -120,6 +138,7 @@ ScriptParseResult ParseScript(const std::string& text) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         ScriptCommand c;
@@ -127,7 +146,10 @@ ScriptParseResult ParseScript(const std::string& text) {
         c.source = line;
         auto [verb, rest] = Head(line);
         c.verb = verb;
-        std::string err = CheckCommand(c, rest);
+        // The rest of the raw line after the verb and its blanks: trailing blanks kept for TEXT.
+        size_t at = raw.find_first_not_of(" \t", raw.find(verb) + verb.size());
+        std::string rawRest = at == std::string::npos ? std::string() : raw.substr(at);
+        std::string err = CheckCommand(c, rest, rawRest);
         if (!err.empty()) {
             r.error = "line " + std::to_string(lineNo) + ": " + err + " (\"" + line + "\")";
             r.commands.clear();
@@ -190,19 +212,22 @@ std::string PrefText(const std::string& key) {
     return "?";
 }
 
+// A float rounded to 6 significant digits; -0 reads as 0.
+std::string SixDigits(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", f == 0.0f ? 0.0f : f);
+    return buf;
+}
+
 bool PrefMatches(const std::string& key, const std::string& expected) {
     auto type = PlayerPrefs::Store().TypeOf(key);
     if (!type) return false;
     if (*type == PrefType::Float) {
         float want = 0;
-        if (!ParseFloat(expected, want)) return false;
-        float have = PlayerPrefs::GetFloat(key);
-        // Equal to 6 significant digits.
-        char a[32], b[32];
-        std::snprintf(a, sizeof a, "%.6g", have);
-        std::snprintf(b, sizeof b, "%.6g", want);
-        return std::string(a) == b;
+        if (!ParseFloat(Trim(expected), want)) return false;
+        return SixDigits(PlayerPrefs::GetFloat(key)) == SixDigits(want);
     }
+    if (*type == PrefType::Int) return PrefText(key) == Trim(expected);
     return PrefText(key) == expected;
 }
 }  // namespace
@@ -266,7 +291,9 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
         return true;
     }
     if (v == "expect-active") {
-        GameObject* go = world.Find(c.args[0], true);
+        // The first active object of that name; failing that, the first inactive one.
+        GameObject* go = world.Find(c.args[0]);
+        if (!go) go = world.Find(c.args[0], true);
         bool want = c.args[1] == "true";
         bool have = go && go->activeInHierarchy();
         if (have != want) Fail(c, c.args[1], go ? (have ? "true" : "false") : "no object of that name");

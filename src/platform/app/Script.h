@@ -9,7 +9,8 @@
 //   expect-pref KEY VALUE        expect-no-pref KEY            screenshot FILE      quit
 //
 // NAME is a scene object's name (the first active one of that name; "Parent/Child" narrows it).
-// TEXT and VALUE are the rest of the line as it stands.
+// TEXT and VALUE are the rest of the line after the blank that ends NAME or KEY, as it stands
+// (trailing blanks included). KEY is an SDL key name; an unknown one makes the line malformed.
 #include <functional>
 #include <optional>
 #include <string>

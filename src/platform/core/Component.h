@@ -16,7 +16,7 @@ using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_), cloner_(o.cloner_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), cloner_(o.cloner_), typeName_(o.typeName_) {}
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -50,6 +50,7 @@ protected:
     bool awakened_ = false;
     bool live_ = false;      // OnEnable has run and OnDisable has not
     bool deferred_ = false;  // attached inside a build scope; wakes at its end
+    bool routinesStarted_ = false;  // a behaviour that has started routines: deactivation stops them
     GameObject* gameObject_ = nullptr;
     ComponentCloner cloner_ = nullptr;
     const char* typeName_ = "Component";

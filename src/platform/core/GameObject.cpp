@@ -43,7 +43,11 @@ void GameObject::RefreshActiveInHierarchy() {
     Transform* p = transform_->parent();
     activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (World* w = World::Current()) w->RefreshLiveness(this);
-    for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
+    if (transform_->children_.empty()) return;
+    // A copy: the callbacks may move children in or out meanwhile.
+    const std::vector<Transform*> children = transform_->children_;
+    for (Transform* child : children)
+        if (child->parent() == transform_ && child->Handle()->ptr) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 GameObject* GameObject::Find(const std::string& nameOrPath) { return World::Current()->Find(nameOrPath); }
@@ -122,6 +126,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original) {
     if (!original) return nullptr;
+    // Placed where the original is before anything of it wakes.
+    World::BuildScope scope(*World::Current());
     GameObject* copy = Instantiate(original, nullptr, false);
     copy->transform()->SetPosition(original->transform()->position());
     copy->transform()->SetRotation(original->transform()->rotation());

@@ -108,6 +108,7 @@ private:
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool dying_ = false;  // its destroy callbacks have begun: what is added to it now dies with it
     std::vector<std::unique_ptr<Component>> components_;
 };
 

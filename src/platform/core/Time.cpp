@@ -1,5 +1,7 @@
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 #include "platform/core/World.h"
 
 namespace kv {
@@ -22,7 +24,10 @@ double Time::realtimeAsDouble() { return T().realtime; }
 float Time::fixedDeltaTime() { return kFixedStep; }
 float Time::fixedTime() { return static_cast<float>(T().fixedTime); }
 float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0.0f ? 0.0f : scale; }
+void Time::SetTimeScale(float scale) {
+    // NaN or a negative scale stops the clock rather than poisoning it.
+    T().timeScale = scale >= 0.0f ? std::min(scale, kMaximumTimeScale) : 0.0f;
+}
 uint64_t Time::frameCount() { return T().frameCount; }
 bool Time::inFixedTimeStep() { return T().inFixedStep; }
 

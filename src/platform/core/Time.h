@@ -23,6 +23,7 @@ public:
     static constexpr float kFixedStep = 0.02f;        // seconds
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;  // seconds
     static constexpr int kMaxFixedStepsPerFrame = 17;  // a third of a second of steps
+    static constexpr float kMaximumTimeScale = 100.0f;
 };
 
 struct TimeState {

@@ -121,6 +121,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const { return world
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (newParent && !newParent->Handle()->ptr) return;   // destroyed: its memory is about to go
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -143,7 +144,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
-    if (gameObject_) gameObject_->RefreshActiveInHierarchy();
+    if (!gameObject_) return;
+    if (World* w = World::Current()) w->OnReparented(gameObject_);  // a child lives in its root's scene
+    gameObject_->RefreshActiveInHierarchy();
 }
 
 Transform* Transform::root() {

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
@@ -9,7 +10,20 @@ namespace kv {
 
 namespace {
 World* g_current = nullptr;
+// Unloading a scene repeats while the dying objects' callbacks keep making new ones.
+constexpr int kMaxUnloadRounds = 16;
+
+bool IsGone(const Object* o) { return !o->Handle()->ptr; }
+
+// A routine and the inner routines it waits on.
+void DestroyChain(Routine::Handle h) {
+    while (h) {
+        Routine::Handle child = h.promise().child;
+        h.destroy();
+        h = child;
+    }
 }
+}  // namespace
 
 World::World() : active_(std::make_unique<Scene>("Untitled", -1)) {
     previous_ = g_current;
@@ -18,15 +32,20 @@ World::World() : active_(std::make_unique<Scene>("Untitled", -1)) {
 
 World::~World() {
     g_current = this;
-    std::vector<GameObject*> all;
-    ForEachObject([&](GameObject* go) { all.push_back(go); });
-    for (GameObject* go : all)
-        if (!go->transform()->parent()) RequestDestroy(go, 0.0f);
-    ProcessDestroys();
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
+    // Everything goes the usual way, with its callbacks; what those callbacks make goes too.
+    for (int round = 0; round < kMaxUnloadRounds; ++round) {
+        std::vector<GameObject*> roots;
+        ForEachObject([&](GameObject* go) {
+            if (!go->transform()->parent()) roots.push_back(go);
+        });
+        if (roots.empty()) break;
+        for (GameObject* go : roots) RequestDestroy(go, 0.0f);
+        ProcessDestroys();
+    }
+    for (auto& r : routines_) DestroyChain(r.handle);
     routines_.clear();
     invokes_.clear();
+    ReleaseGraveyard();
     active_.reset();
     subsystems_.clear();
     g_current = previous_;
@@ -39,20 +58,24 @@ void World::MakeCurrent() { g_current = this; }
 
 void World::Frame(float frameSeconds) {
     MakeCurrent();
-    AdvanceClocks(frameSeconds);
-    for (auto& s : subsystems_) s->BeginFrame();
-    FixedSteps();
-    StartPhase();
-    RunBehaviours(updateList_, &Behaviour::Update);
-    RunInvokes();
-    RunRoutines(false);
-    for (auto& s : subsystems_) s->AfterUpdate();
-    RunBehaviours(lateList_, &Behaviour::LateUpdate);
-    for (auto& s : subsystems_) s->Render();
-    RunRoutines(true);
-    ProcessDestroys();
-    for (auto& s : subsystems_) s->EndFrame();
-    ProcessSceneSwitch();
+    {
+        DispatchScope dispatch(*this);
+        AdvanceClocks(frameSeconds);
+        for (auto& s : subsystems_) s->BeginFrame();
+        FixedSteps();
+        StartPhase();
+        RunBehaviours(updateList_, &Behaviour::Update);
+        RunInvokes();
+        RunRoutines(false);
+        for (auto& s : subsystems_) s->AfterUpdate();
+        RunBehaviours(lateList_, &Behaviour::LateUpdate);
+        for (auto& s : subsystems_) s->Render();
+        RunRoutines(true);
+        ProcessDestroys();
+        for (auto& s : subsystems_) s->EndFrame();
+        ProcessSceneSwitch();
+    }
+    ReleaseGraveyard();
 }
 
 void World::RunFor(float seconds, float frameSeconds) {
@@ -70,7 +93,7 @@ bool World::RunUntil(const std::function<bool()>& pred, float maxSeconds, float 
 }
 
 void World::AdvanceClocks(float frameSeconds) {
-    if (!(frameSeconds >= 0.0f)) frameSeconds = 0.0f;  // also catches NaN
+    if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) frameSeconds = 0.0f;
     float dt = std::min(frameSeconds, Time::kMaximumDeltaTime);
     time.frameCount++;
     time.unscaledDeltaTime = dt;
@@ -97,28 +120,38 @@ void World::FixedSteps() {
 }
 
 void World::StartPhase() {
-    std::vector<Behaviour*> queue;
-    queue.swap(startQueue_);
-    for (Behaviour* b : queue) {
+    // In place, so that a destroy during a Start clears its queue entry; behaviours queued by these
+    // Starts are appended and start next frame.
+    const size_t count = startQueue_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = startQueue_[i];
         if (!b) continue;
         b->startQueued_ = false;
         if (b->started_ || !b->live_) continue;  // disabled before its Start: queued again when enabled
         b->started_ = true;
         b->Start();
     }
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunBehaviours(std::vector<Behaviour*>& list, void (Behaviour::*cb)()) {
-    // Index loop: behaviours added meanwhile are appended and wait for their Start.
+    // Index loop: behaviours added meanwhile are appended and wait for their Start; destroyed ones
+    // are nulled, and the list is compacted only once no loop walks it.
+    ++iterating_;
     for (size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b && b->live_ && b->started_ && !b->destroyRequested_) (b->*cb)();
     }
+    --iterating_;
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void World::OnComponentAttached(Component* c) {
+    if (c->gameObject_->dying_) {
+        c->destroyRequested_ = true;  // never wakes; it goes with its object
+        return;
+    }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->callbacks_ & Behaviour::kUpdate) updateList_.push_back(b);
         if (b->callbacks_ & Behaviour::kFixedUpdate) fixedList_.push_back(b);
@@ -134,6 +167,7 @@ void World::OnComponentAttached(Component* c) {
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
+    DispatchScope dispatch(*this);
     std::vector<Component*> pending;
     pending.swap(pendingAwake_);
     for (Component* c : pending) {
@@ -157,6 +191,7 @@ void World::Awaken(Component* c) {
 
 void World::RefreshLiveness(GameObject* go) {
     if (!go) return;
+    DispatchScope dispatch(*this);
     auto& comps = go->components_;
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
@@ -164,7 +199,18 @@ void World::RefreshLiveness(GameObject* go) {
         bool active = go->activeInHierarchy() && !c->destroyRequested_;
         if (active && !c->awakened_) Awaken(c);
         SetLive(c, go->activeInHierarchy() && c->enabled_ && c->awakened_ && !c->destroyRequested_);
+        // Deactivation ends routines at once, even if the object comes back within the frame.
+        if (c->routinesStarted_ && !go->activeInHierarchy()) StopRoutines(static_cast<Behaviour*>(c));
+        // A callback removed a component: look again from the start (waking is idempotent).
+        if (i >= comps.size() || comps[i].get() != c) i = static_cast<size_t>(-1);
     }
+}
+
+void World::OnReparented(GameObject* go) {
+    Transform* p = go->transform()->parent();
+    if (!p) return;
+    Scene* scene = p->gameObject()->scene_;
+    if (scene && go->scene_ && go->scene_ != scene) MoveTree(go, scene);
 }
 
 void World::SetLive(Component* c, bool live) {
@@ -185,6 +231,10 @@ void World::SetLive(Component* c, bool live) {
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    if (parent && IsGone(parent)) {
+        Log::Warning("\"" + name + "\" was made under a destroyed object; it is made at the root instead");
+        parent = nullptr;
+    }
     Scene* scene = parent ? parent->gameObject()->scene_ : active_.get();
     auto go = std::make_unique<GameObject>(name);
     GameObject* raw = go.get();
@@ -237,29 +287,42 @@ void World::RequestDestroy(Object* object, float delaySeconds) {
 void World::DestroyNow(Object* object) {
     RequestDestroy(object, 0.0f);
     ProcessDestroys();
+    ReleaseGraveyard();
 }
 
 void World::MarkPersistent(GameObject* object) {
-    GameObject* root = object->transform()->root()->gameObject();
-    Scene* from = root->scene_;
-    if (from == &persistent_) return;
-    std::vector<GameObject*> tree;
+    // A child cannot live in another scene than its root: the whole tree is kept.
+    MoveTree(object->transform()->root()->gameObject(), &persistent_);
+}
+
+void World::MoveTree(GameObject* top, Scene* to) {
+    Scene* from = top->scene_;
+    if (!from || from == to) return;
+    std::unordered_set<GameObject*> tree;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
-        tree.push_back(g);
+        tree.insert(g);
         for (Transform* c : g->transform()->children()) collect(c->gameObject());
     };
-    collect(root);
-    std::unordered_set<GameObject*> set(tree.begin(), tree.end());
-    for (auto& up : from->objects_) {
-        if (up && set.count(up.get())) {
-            up->scene_ = &persistent_;
-            persistent_.objects_.push_back(std::move(up));
+    collect(top);
+    auto& v = from->objects_;
+    size_t keep = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (tree.count(v[i].get())) {
+            v[i]->scene_ = to;
+            to->objects_.push_back(std::move(v[i]));
+        } else {
+            if (keep != i) v[keep] = std::move(v[i]);
+            ++keep;
         }
     }
-    from->objects_.erase(std::remove(from->objects_.begin(), from->objects_.end(), nullptr), from->objects_.end());
+    v.resize(keep);
 }
 
 void World::ProcessDestroys() {
+    // A destroy asked for from OnDisable or OnDestroy joins the next batch of this pass.
+    if (processingDestroys_) return;
+    processingDestroys_ = true;
+    DispatchScope dispatch(*this);
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
         if (!it->target->ptr) {
             it = delayedDestroys_.erase(it);
@@ -271,81 +334,119 @@ void World::ProcessDestroys() {
             ++it;
         }
     }
-    while (!destroyQueue_.empty()) {
-        std::vector<std::shared_ptr<ObjectHandle>> queue;
-        queue.swap(destroyQueue_);
-        std::vector<GameObject*> objects;
-        std::vector<Component*> comps;
-        std::function<void(GameObject*)> collect = [&](GameObject* g) {
-            objects.push_back(g);
-            g->destroyRequested_ = true;
-            for (auto& c : g->components_) c->destroyRequested_ = true;
-            for (Transform* ch : g->transform()->children()) collect(ch->gameObject());
-        };
-        for (auto& h : queue) {
-            Object* o = h->ptr;
-            if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                collect(go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (c == c->gameObject_->transform_) {
-                    collect(c->gameObject_);
-                } else {
-                    comps.push_back(c);
-                }
-            }
-        }
-        // Callbacks first, while everything still exists.
-        for (GameObject* g : objects)
-            for (auto& c : g->components_)
-                if (c->live_) SetLive(c.get(), false);
-        for (Component* c : comps)
-            if (c->live_) SetLive(c, false);
-        for (GameObject* g : objects)
-            for (auto& c : g->components_)
-                if (c->awakened_) c->OnDestroy(), c->awakened_ = false;
-        for (Component* c : comps)
-            if (c->awakened_) c->OnDestroy(), c->awakened_ = false;
+    while (!destroyQueue_.empty()) DestroyBatch();
+    processingDestroys_ = false;
+    if (listsDirty_ && iterating_ == 0) Compact();
+}
 
-        std::unordered_set<const Object*> dying;
-        for (GameObject* g : objects) {
-            dying.insert(g);
-            for (auto& c : g->components_) dying.insert(c.get());
-        }
-        for (Component* c : comps) dying.insert(c);
-        auto scrub = [&](auto& list) {
-            for (auto& p : list)
-                if (p && dying.count(p)) p = nullptr;
-        };
-        scrub(updateList_);
-        scrub(fixedList_);
-        scrub(lateList_);
-        scrub(startQueue_);
-        scrub(pendingAwake_);
-        listsDirty_ = true;
-
-        for (Component* c : comps) {
-            auto& v = c->gameObject_->components_;
-            v.erase(std::remove_if(v.begin(), v.end(), [&](auto& up) { return up.get() == c; }), v.end());
-        }
-        std::unordered_set<GameObject*> dyingObjects(objects.begin(), objects.end());
-        for (GameObject* g : objects) {
-            Transform* p = g->transform()->parent();
-            if (p && !dyingObjects.count(p->gameObject())) {
-                auto& sib = p->children_;
-                sib.erase(std::remove(sib.begin(), sib.end(), g->transform()), sib.end());
-            }
-        }
-        for (Scene* s : {active_.get(), static_cast<Scene*>(&persistent_)}) {
-            auto& v = s->objects_;
-            v.erase(std::remove_if(v.begin(), v.end(), [&](auto& up) { return dyingObjects.count(up.get()) > 0; }),
-                    v.end());
+void World::DestroyBatch() {
+    auto sendOnDestroy = [](Component* c) {
+        if (!c->awakened_) return;
+        c->awakened_ = false;  // first, so that a re-entrant destroy cannot call it twice
+        c->OnDestroy();
+    };
+    std::vector<std::shared_ptr<ObjectHandle>> queue;
+    queue.swap(destroyQueue_);
+    std::vector<GameObject*> objects;
+    std::vector<Component*> comps;  // destroyed on their own
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        if (g->dying_) return;
+        g->dying_ = true;
+        g->destroyRequested_ = true;
+        objects.push_back(g);
+        for (auto& c : g->components_) c->destroyRequested_ = true;
+        for (Transform* ch : g->transform()->children()) collect(ch->gameObject());
+    };
+    for (auto& h : queue) {
+        Object* o = h->ptr;
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            collect(go);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            if (c == c->gameObject_->transform_)
+                collect(c->gameObject_);
+            else
+                comps.push_back(c);
         }
     }
-    if (listsDirty_) Compact();
+    // Callbacks first, while everything still exists. Index loops: the callbacks may add components
+    // or children to the dying objects, or move other objects under them; those go too.
+    for (Component* c : comps)
+        if (c->live_) SetLive(c, false);
+    for (Component* c : comps) sendOnDestroy(c);
+    for (size_t done = 0; done < objects.size();) {
+        const size_t end = objects.size();
+        for (size_t i = done; i < end; ++i)
+            for (size_t k = 0; k < objects[i]->components_.size(); ++k)
+                if (Component* c = objects[i]->components_[k].get(); c->live_) SetLive(c, false);
+        for (size_t i = done; i < end; ++i)
+            for (size_t k = 0; k < objects[i]->components_.size(); ++k)
+                sendOnDestroy(objects[i]->components_[k].get());
+        done = end;
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (Transform* ch : objects[i]->transform()->children()) collect(ch->gameObject());
+    }
+
+    std::unordered_set<const Object*> dead;
+    for (GameObject* g : objects) {
+        dead.insert(g);
+        for (auto& c : g->components_) dead.insert(c.get());
+    }
+    for (Component* c : comps) dead.insert(c);
+    auto scrub = [&](auto& list) {
+        for (auto& p : list)
+            if (p && dead.count(p)) p = nullptr;
+    };
+    scrub(updateList_);
+    scrub(fixedList_);
+    scrub(lateList_);
+    scrub(startQueue_);
+    scrub(pendingAwake_);
+    listsDirty_ = true;
+    // Out of the game from here on: every Ref to them reads null.
+    for (const Object* o : dead) o->Handle()->ptr = nullptr;
+
+    // Into the graveyard: the memory stays until no callback can be running.
+    for (Component* c : comps) {
+        if (c->gameObject_->dying_) continue;  // goes with its object
+        auto& v = c->gameObject_->components_;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& up) { return up.get() == c; });
+        if (it == v.end()) continue;
+        graveyard_.push_back(std::move(*it));
+        v.erase(it);
+    }
+    for (GameObject* g : objects) {
+        Transform* p = g->transform()->parent();
+        if (p && !p->gameObject()->dying_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), g->transform()), sib.end());
+        }
+    }
+    for (Scene* s : {active_.get(), static_cast<Scene*>(&persistent_)}) {
+        auto& v = s->objects_;
+        size_t keep = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (v[i]->dying_) {
+                graveyard_.push_back(std::move(v[i]));
+            } else {
+                if (keep != i) v[keep] = std::move(v[i]);
+                ++keep;
+            }
+        }
+        v.resize(keep);
+    }
+}
+
+void World::ReleaseGraveyard() {
+    if (dispatchDepth_ > 0) return;
+    while (!graveyard_.empty()) {
+        std::vector<std::unique_ptr<Object>> dead;
+        dead.swap(graveyard_);
+    }
 }
 
 void World::Compact() {
+    if (iterating_ > 0) return;
     auto squeeze = [](auto& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); };
     squeeze(updateList_);
     squeeze(fixedList_);
@@ -395,6 +496,8 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
         Log::Warning("a routine cannot start on an inactive object: " + owner->name());
         return {};
     }
+    DispatchScope dispatch(*this);
+    owner->routinesStarted_ = true;
     RoutineEntry e{Ref<Behaviour>(owner), nextRoutineId_++, routine.Release()};
     RoutineHandle h{e.id};
     Routine::Handle coro = e.handle;
@@ -431,15 +534,7 @@ void World::RunRoutines(bool endOfFrame) {
     // Sweep finished and stopped routines. A routine that stopped itself is not running any more here.
     auto it = std::remove_if(routines_.begin(), routines_.end(), [](RoutineEntry& r) {
         if (r.owner) return false;
-        if (r.handle) {
-            // Destroy the whole chain of children with the parent.
-            Routine::Handle h = r.handle;
-            while (h) {
-                Routine::Handle child = h.promise().child;
-                h.destroy();
-                h = child;
-            }
-        }
+        DestroyChain(r.handle);
         return true;
     });
     routines_.erase(it, routines_.end());
@@ -502,6 +597,8 @@ std::shared_ptr<AsyncOperation> World::RequestSceneLoadAsync(const std::string& 
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    // Inside the frame or a callback the caller (or a builder) may still be running in the old scene.
+    if (dispatchDepth_ > 0) return RequestSceneLoad(name);
     const SceneEntry* e = FindScene(name);
     if (!e) {
         Log::Error("no scene named \"" + name + "\" is registered");
@@ -509,6 +606,7 @@ bool World::LoadSceneNow(const std::string& name) {
     }
     SceneEntry copy = *e;
     SwitchTo(copy);
+    ReleaseGraveyard();
     return true;
 }
 
@@ -552,10 +650,20 @@ void World::ProcessSceneSwitch() {
 }
 
 void World::SwitchTo(const SceneEntry& entry) {
+    DispatchScope dispatch(*this);
     for (auto& s : subsystems_) s->OnSceneUnloading(*active_);
-    for (auto& up : active_->objects_)
-        if (!up->transform()->parent()) RequestDestroy(up.get(), 0.0f);
-    ProcessDestroys();
+    // Objects that the unloading ones make in their OnDisable or OnDestroy go with the scene too.
+    for (int round = 0; !active_->objects_.empty(); ++round) {
+        if (round == kMaxUnloadRounds) {
+            Log::Error("objects keep appearing while the scene \"" + active_->name() + "\" unloads");
+            break;
+        }
+        std::vector<GameObject*> roots;
+        for (auto& up : active_->objects_)
+            if (!up->transform()->parent()) roots.push_back(up.get());
+        for (GameObject* r : roots) RequestDestroy(r, 0.0f);
+        ProcessDestroys();
+    }
     // Timed calls and delayed destroys of the old scene's objects are gone with their owners.
     active_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
     {

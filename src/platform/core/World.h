@@ -17,8 +17,17 @@
 //  10. destroys requested during the frame (and delayed destroys that are due)
 //  11. subsystems' EndFrame (the preference store saves here when it changed)
 //  12. a pending scene switch
-// Behaviours created or enabled during a frame get their Start in step 4 of the next frame and are
-// updated from then on; FixedUpdate and LateUpdate also wait for Start.
+// Start runs in step 4 for every behaviour that became live before it: between frames, during input
+// or during the fixed steps (a spawn from a trigger) starts and updates in the same frame. Behaviours
+// created or enabled in step 4 or later get their Start in step 4 of the next frame. FixedUpdate and
+// LateUpdate also wait for Start.
+//
+// Destroying from inside callbacks: DestroyImmediate takes the object out of the game at once (its
+// Refs read null, it gets OnDisable and OnDestroy), but its memory lives until the end of the frame,
+// so a behaviour may still touch its own fields after destroying itself. Inside another object's
+// OnDisable or OnDestroy it waits for the objects already being destroyed. LoadSceneNow from inside
+// the frame or a callback becomes a switch at the end of the frame. An object belongs to the scene
+// of its root: SetParent moves it, and DontDestroyOnLoad of a child keeps its whole tree.
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +99,8 @@ public:
     std::string SceneNameAt(int buildIndex) const;
     bool RequestSceneLoad(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestSceneLoadAsync(const std::string& name);
-    // Switches at once (start-up, tests). Returns false for an unknown name.
+    // Switches at once (start-up, tests); inside a frame or a callback it waits for the end of the
+    // frame like LoadScene. Returns false for an unknown name.
     bool LoadSceneNow(const std::string& name);
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return persistent_; }
@@ -126,9 +136,10 @@ public:
     void StopRoutines(Behaviour* owner);
     size_t routineCount() const { return routines_.size(); }
 
-    // Used by GameObject.
+    // Used by GameObject and Transform.
     void OnComponentAttached(Component* c);
     void RefreshLiveness(GameObject* go);
+    void OnReparented(GameObject* go);
 
     bool quitRequested = false;
 
@@ -166,7 +177,9 @@ private:
     void ProcessSceneSwitch();
     void AdvanceAsyncLoads();
     void SwitchTo(const SceneEntry& entry);
-    void DestroyObjectTree(GameObject* go);
+    void DestroyBatch();
+    void ReleaseGraveyard();
+    void MoveTree(GameObject* top, Scene* to);
     void Awaken(Component* c);
     void SetLive(Component* c, bool live);
     void Compact();
@@ -180,11 +193,23 @@ private:
     std::string pendingScene_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
 
+    // Engine code that calls into game code holds one of these: objects destroyed meanwhile are kept
+    // in the graveyard (out of the game, memory intact) until no callback can still be running.
+    struct DispatchScope {
+        explicit DispatchScope(World& w) : w(w) { ++w.dispatchDepth_; }
+        ~DispatchScope() { --w.dispatchDepth_; }
+        World& w;
+    };
+
     std::vector<Behaviour*> updateList_, fixedList_, lateList_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Component*> pendingAwake_;
     int buildDepth_ = 0;
+    int iterating_ = 0;  // behaviour lists being walked: compaction waits
+    int dispatchDepth_ = 0;
     bool listsDirty_ = false;
+    bool processingDestroys_ = false;
+    std::vector<std::unique_ptr<Object>> graveyard_;
 
     std::vector<InvokeEntry> invokes_;
     std::vector<RoutineEntry> routines_;

@@ -99,6 +99,30 @@ TEST(FrameOrder, BehavioursCreatedOrEnabledDuringAFrameStartNextFrame) {
     }
 }
 
+TEST(FrameOrder, ASpawnFromAFixedStepStartsInTheSameFrame) {
+    // Made before the Start phase (a trigger spawning a pickup): started and updated at once.
+    // Made in Update: waits for the next frame.
+    struct FixedSpawner : Behaviour {
+        CallLog* log = nullptr;
+        bool done = false;
+        void FixedUpdate() override {
+            if (done) return;
+            done = true;
+            kvtest::AddRecorder(GameObject::Create("fixed"), *log, "F");
+        }
+    };
+    CallLog log;
+    World w;
+    auto* f = GameObject::Create("f")->AddComponent<FixedSpawner>();
+    f->log = &log;
+    GameObject::Create("u")->AddComponent<Spawner>()->log = &log;
+    w.Frame(0.01f);  // both start; no fixed step yet; the Update spawner makes C
+    EXPECT_EQ(log.Take(), (Calls{"C.Awake", "C.OnEnable"}));
+    w.Frame(0.02f);
+    EXPECT_EQ(log.Take(), (Calls{"F.Awake", "F.OnEnable", "C.Start", "F.Start", "C.Update", "F.Update",
+                                 "C.LateUpdate", "F.LateUpdate"}));
+}
+
 TEST(FrameOrder, InactiveObjectsSleepUntilActivated) {
     CallLog log;  // outlives the world, which logs as it shuts down
     World w;

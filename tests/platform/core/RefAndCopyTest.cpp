@@ -97,3 +97,79 @@ TEST(Instantiate, ACopyLivesOnWhenItsTemplateIsDestroyed) {
     EXPECT_TRUE(rc);
     EXPECT_NE(copy->transform()->Find("Part"), nullptr);
 }
+
+namespace {
+
+// A live behaviour with a routine and a repeating timed call running while it is copied.
+class Busy : public Behaviour {
+public:
+    int ticks = 0;
+    int calls = 0;
+    Ref<GameObject> part;                  // inside the copy
+    std::function<GameObject*()> partOf;   // a Ref captured in a callback: also inside
+    Vector3 awakePosition;
+    void Awake() override { awakePosition = transform()->position(); }
+    void Call() { ++calls; }
+    Routine Tick() {
+        while (true) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Instantiate, ALiveOriginalKeepsItsRoutinesAndTimedCallsAndTheCopyGetsNone) {
+    World w;
+    auto* go = GameObject::Create("Busy");
+    auto* part = GameObject::Create("Part", go->transform());
+    auto* b = go->AddComponent<Busy>();
+    b->part = part;
+    Ref<GameObject> captured = part;
+    b->partOf = [captured] { return captured.get(); };
+    b->StartCoroutine(b->Tick());
+    b->InvokeRepeating(&Busy::Call, 0.0f, 0.05f);
+    w.RunFor(0.1f);
+
+    auto* copy = Instantiate(go)->GetComponent<Busy>();
+    ASSERT_NE(copy, nullptr);
+    GameObject* copyPart = copy->transform()->Find("Part")->gameObject();
+    EXPECT_EQ(copy->part.get(), copyPart);
+    EXPECT_EQ(copy->partOf(), copyPart) << "a Ref inside a copied callback is remapped too";
+    EXPECT_EQ(b->partOf(), part);
+    EXPECT_FALSE(copy->IsInvoking());
+
+    const int ticks = b->ticks, calls = b->calls, copyTicks = copy->ticks, copyCalls = copy->calls;
+    w.RunFor(0.2f);
+    EXPECT_NEAR(b->ticks - ticks, 12, 1);
+    EXPECT_NEAR(b->calls - calls, 4, 1);
+    EXPECT_EQ(copy->ticks, copyTicks) << "routines are not copied";
+    EXPECT_EQ(copy->calls, copyCalls) << "timed calls are not copied";
+
+    // The copy runs its own; destroying the original leaves them alone.
+    copy->StartCoroutine(copy->Tick());
+    copy->InvokeRepeating(&Busy::Call, 0.0f, 0.05f);
+    DestroyImmediate(go);
+    w.RunFor(0.2f);
+    EXPECT_NEAR(copy->ticks - copyTicks, 12, 1);
+    EXPECT_NEAR(copy->calls - copyCalls, 4, 1);
+}
+
+TEST(Instantiate, ACopyOfAChildIsPlacedBeforeItWakes) {
+    World w;
+    auto* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition({5, 0, 0});
+    auto* child = GameObject::Create("Child", parent->transform());
+    child->transform()->SetLocalPosition({1, 0, 0});
+    child->SetActive(false);
+    child->AddComponent<Busy>();
+    child->SetActive(true);
+
+    GameObject* copy = Instantiate(child);
+    EXPECT_EQ(copy->transform()->parent(), nullptr);
+    EXPECT_NEAR(copy->transform()->position().x, 6.0f, 1e-5);
+    EXPECT_NEAR(copy->GetComponent<Busy>()->awakePosition.x, 6.0f, 1e-5) << "Awake sees where the copy is";
+    EXPECT_STREQ(copy->GetComponent<Busy>()->TypeName(), child->GetComponent<Busy>()->TypeName());
+    EXPECT_STREQ(copy->transform()->TypeName(), "Transform");
+}

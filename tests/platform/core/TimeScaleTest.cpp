@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "support/Recorder.h"
 
 using namespace kv;
@@ -67,4 +70,24 @@ TEST(TimeScale, ZeroStopsScaledWorkWhileRealTimeGoesOn) {
     w.RunFor(0.5f);
     EXPECT_GT(c->timedCalls, before.timedCalls);
     EXPECT_GT(c->scaledTicks, before.scaledTicks);
+}
+
+TEST(TimeScale, BadValuesNeverPoisonTheClocks) {
+    World w;
+    struct Case {
+        float scale;
+        float expected;
+    };
+    for (Case c : {Case{-1.0f, 0.0f}, Case{std::nanf(""), 0.0f}, Case{2.0f, 2.0f}, Case{1e9f, 100.0f}}) {
+        Time::SetTimeScale(c.scale);
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.expected) << c.scale;
+    }
+    Time::SetTimeScale(1.0f);
+    for (float frame : {std::numeric_limits<float>::infinity(), std::nanf(""), -1.0f}) {
+        double real = Time::realtimeAsDouble();
+        w.Frame(frame);
+        EXPECT_TRUE(std::isfinite(Time::realtimeAsDouble())) << frame;
+        EXPECT_TRUE(std::isfinite(Time::timeAsDouble())) << frame;
+        EXPECT_LE(Time::realtimeAsDouble() - real, Time::kMaximumDeltaTime + 1e-6) << frame;
+    }
 }
