@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "ads/AdmobManager.h"
@@ -11,6 +12,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdTestSupport.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/ads/SimulatedBannerView.h"
 #include "platform/app/Script.h"
 #include "scenes/DumyGame.h"
 
@@ -45,6 +47,8 @@ TEST_F(DumyGamePanel, OpenedOnItsOwnItBringsItsConfigurationAndStays) {
     EXPECT_EQ(AdController::instance->adMobInterstitialId, "korvane-test/interstitial-0001");
     EXPECT_EQ(Count(Kind::Interstitial).loads, 1);
     EXPECT_EQ(Count(Kind::Rewarded).loads, 1);
+    EXPECT_NE(g.TextOf("adStatus").find("interstitial: loaded   rewarded video: loaded"), std::string::npos)
+        << g.TextOf("adStatus");
     for (const char* name : {"ButtonShowBanner", "ButtonHideBanner", "ButtonShowInterestitial",
                              "ButtonShowRewardVideo", "ButtonShowMediumBanner", "ButtonHideMediumBanner"})
         EXPECT_TRUE(Active(name)) << name;
@@ -59,14 +63,27 @@ TEST_F(DumyGamePanel, EachButtonRunsItsOperation) {
     ASSERT_TRUE(g.Click("ButtonShowBanner"));
     ASSERT_NE(m->bannerView, nullptr);
     EXPECT_EQ(Count(Kind::Banner).shows, 0);
-    ASSERT_TRUE(g.Click("ButtonShowBanner"));
-    ASSERT_TRUE(g.Click("ButtonHideBanner"));
     ASSERT_TRUE(g.Click("ButtonShowMediumBanner"));
     ASSERT_NE(m->adMediumBanner, nullptr);
     EXPECT_EQ(m->adMediumBanner->size(), kv::ads::AdSize::MediumRectangle);
+    g.Step(0.6f);
+    // Each hide and show button acts on its own banner and leaves the other as it is.
+    auto visible = [](const std::shared_ptr<kv::ads::BannerView>& banner) {
+        return static_cast<kv::ads::SimulatedBannerView*>(banner.get())->visible();
+    };
+    ASSERT_TRUE(visible(m->bannerView) && visible(m->adMediumBanner)) << "both show once loaded";
     ASSERT_TRUE(g.Click("ButtonHideMediumBanner"));
+    EXPECT_TRUE(visible(m->bannerView));
+    EXPECT_FALSE(visible(m->adMediumBanner));
+    ASSERT_TRUE(g.Click("ButtonHideBanner"));
+    EXPECT_FALSE(visible(m->bannerView));
+    ASSERT_TRUE(g.Click("ButtonShowBanner"));
+    EXPECT_TRUE(visible(m->bannerView));
+    EXPECT_FALSE(visible(m->adMediumBanner));
+    ASSERT_TRUE(g.Click("ButtonShowMediumBanner"));
+    EXPECT_TRUE(visible(m->adMediumBanner));
     EXPECT_EQ(Count(Kind::Banner).created, 2);
-    EXPECT_EQ(Count(Kind::Banner).shows, 1);
+    EXPECT_EQ(Count(Kind::Banner).shows, 2);
     EXPECT_EQ(Count(Kind::Banner).hides, 2);
 
     ASSERT_TRUE(g.Click("ButtonShowInterestitial"));
@@ -75,6 +92,9 @@ TEST_F(DumyGamePanel, EachButtonRunsItsOperation) {
     g.Step(3.0f);
     ASSERT_TRUE(g.Click("CloseTestInterstitial"));
     EXPECT_FALSE(Active("TestInterstitial"));
+    g.Step(0.1f);
+    EXPECT_NE(g.TextOf("adStatus").find("interstitial: not loaded"), std::string::npos)
+        << "shown once, it cannot show again until the next request: " << g.TextOf("adStatus");
 
     AdsIAPBridge::rewardType = 3;
     ASSERT_TRUE(g.Click("ButtonShowRewardVideo"));
@@ -94,20 +114,59 @@ TEST_F(DumyGamePanel, TheAdsPanelScriptPassesOnThePanel) {
     EXPECT_EQ(runner.status(), kv::ScriptRunner::Status::Finished) << runner.failure();
 }
 
-// Needs the game to register "DumyGame" and start in it from the command line.
-TEST(AdsPanelScript, ShowsAndClosesAnInterstitialInTheRealGame) {
-    std::string cmd = std::string("\"") + KORVANE_BINARY + "\" --headless --scene DumyGame --data-dir \"" +
-                      testing::TempDir() + "korvane-ads-panel\" --script \"" + KORVANE_SOURCE_DIR +
-                      "/tests/scripts/ads_panel.kvs\" 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+struct GameRun {
+    int status = -1;  // the exit status, -1 when the game did not exit normally
     std::string output;
+};
+
+// Runs the game headless in the test panel with a script and the extra options, in a data folder
+// of its own (test programs run in parallel).
+GameRun RunGame(const std::string& name, const std::string& script, const std::string& options) {
+    std::string cmd = std::string("\"") + KORVANE_BINARY + "\" --headless --scene DumyGame --data-dir \"" +
+                      testing::TempDir() + "korvane-" + name + "\" --script \"" + script + "\" " + options +
+                      " 2>&1";
+    GameRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
     std::array<char, 4096> buf{};
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
     int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// Needs the game to register "DumyGame" and start in it from the command line.
+TEST(AdsPanelScript, ShowsAndClosesAnInterstitialInTheRealGame) {
+    GameRun run = RunGame("ads-panel", std::string(KORVANE_SOURCE_DIR) + "/tests/scripts/ads_panel.kvs", "");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(AdsOption, ChoosesTheAdvertNetworkOfTheRun) {
+    struct Case {
+        const char* mode;
+        bool shows;           // the interstitial asked for after a second appears
+        const char* failure;  // why every load fails, or null
+    };
+    const Case cases[] = {{"test", true, nullptr},
+                          {"off", false, "no connection to the advert network"},
+                          {"fail", false, "the network failed the request"}};
+    for (const Case& c : cases) {
+        const std::string script = testing::TempDir() + "korvane-ads-" + c.mode + ".kvs";
+        {
+            std::ofstream out(script);
+            out << "wait-scene DumyGame 5\nwait 1\nclick ButtonShowInterestitial\nwait 0.2\n"
+                << "expect-active TestInterstitial " << (c.shows ? "true" : "false") << "\nquit\n";
+        }
+        GameRun run = RunGame(std::string("ads-") + c.mode, script, std::string("--verbose --ads ") + c.mode);
+        EXPECT_EQ(run.status, 0) << c.mode << "\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("runs in mode \"") + c.mode + "\""), std::string::npos)
+            << c.mode;
+        for (const char* reason : {"no connection to the advert network", "the network failed the request"}) {
+            const bool logged = run.output.find(reason) != std::string::npos;
+            EXPECT_EQ(logged, c.failure && std::string(c.failure) == reason) << c.mode << ": " << reason;
+        }
+    }
 }
 
 }  // namespace

@@ -97,9 +97,15 @@ TEST_F(HandOff, NetworkEventsReachTheManagerOnTheMainThreadInTheNextFrame) {
 TEST_F(HandOff, WithoutAManagerTheFacadeDoesNothingAndLateEventsAreDropped) {
     Boot(0);
     Frame();
+    // The first loads are still on their way when the manager goes; their answers reach its
+    // handlers on the main thread with nobody left to hear them (a use after free under ASan).
+    kvtest::AdEventLog late;
+    Manager()->interstitial->onAdLoaded.Subscribe(late.Recorder("interstitial"));
+    Manager()->rewardedAd->onAdLoaded.Subscribe(late.Recorder("rewarded video"));
     kv::DestroyImmediate(Manager()->gameObject());
     ASSERT_FALSE(AdmobManager::instance);
-    Step(1.0f);  // the first loads answer with nobody left to hear them
+    Step(1.0f);
+    EXPECT_EQ(late.names().size(), 2u) << "both answers arrived after the manager had gone";
     EXPECT_EQ(kv::ads::AdsSubsystem::Find()->queue()->size(), 0u);
 
     AdsIAPBridge::ShowBanner();

@@ -32,7 +32,12 @@ std::shared_ptr<RewardedAd> SimulatedAdNetwork::CreateRewardedAd(const std::stri
 }
 
 void SimulatedAdNetwork::Tick(double realtimeSeconds) {
-    worker_.AdvanceClock(realtimeSeconds);
+    // Every world's real-time clock starts at 0. A network kept for a later world (a process that
+    // runs several, as the tests do) carries on from its own clock instead of waiting for the new
+    // world to catch up with the old one's run time before it answers any load.
+    if (realtimeSeconds < lastRealtime_) clockOffset_ = worker_.now() - realtimeSeconds;
+    lastRealtime_ = realtimeSeconds;
+    worker_.AdvanceClock(realtimeSeconds + clockOffset_);
     worker_.WaitForDueJobs();
 }
 

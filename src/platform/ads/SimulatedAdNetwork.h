@@ -88,6 +88,8 @@ private:
     int failNextLoads_ = 0;
     int failNextShows_ = 0;
     Counters counters_[3];
+    double lastRealtime_ = 0.0;  // seconds, the world clock of the last Tick
+    double clockOffset_ = 0.0;   // seconds, network clock minus world clock
     Ref<GameObject> canvas_;
     Ref<TestAdScreen> activeScreen_;
 };

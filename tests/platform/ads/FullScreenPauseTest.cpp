@@ -15,6 +15,7 @@ namespace {
 
 struct GameState {
     const char* what;
+    bool rewarded;  // the advert: a rewarded video, or an interstitial
     float timeScale;
     bool gameMuted;
     float volume;
@@ -23,18 +24,23 @@ struct GameState {
 
 class FullScreenPause : public kvtest::AdWorldTest, public ::testing::WithParamInterface<GameState> {
 protected:
-    std::shared_ptr<kv::ads::InterstitialAd> LoadedInterstitial() {
-        auto ad = network->CreateInterstitialAd("unit");
+    std::shared_ptr<kv::ads::FullScreenAd> Loaded(bool rewarded) {
+        std::shared_ptr<kv::ads::FullScreenAd> ad;
+        if (rewarded)
+            ad = network->CreateRewardedAd("unit");
+        else
+            ad = network->CreateInterstitialAd("unit");
         ad->LoadAd(AdRequest{});
         Step(0.6f);
         EXPECT_TRUE(ad->IsLoaded());
         return ad;
     }
+    std::shared_ptr<kv::ads::FullScreenAd> LoadedInterstitial() { return Loaded(false); }
 };
 
 TEST_P(FullScreenPause, PausesAndMutesWhileShownAndRestoresTheGameAsItWas) {
     const GameState& g = GetParam();
-    auto ad = LoadedInterstitial();
+    auto ad = Loaded(g.rewarded);
     Time::SetTimeScale(g.timeScale);
     AudioListener::SetVolume(g.volume);
     AudioListener::SetMute(g.gameMuted, MuteReason::Game);
@@ -47,7 +53,7 @@ TEST_P(FullScreenPause, PausesAndMutesWhileShownAndRestoresTheGameAsItWas) {
     Step(3.1f);
     EXPECT_EQ(Time::time(), clock) << g.what << ": the game clock stands still under the advert";
 
-    ASSERT_TRUE(Click("CloseTestInterstitial"));
+    ASSERT_TRUE(Click(g.rewarded ? "CloseTestRewardedVideo" : "CloseTestInterstitial"));
     EXPECT_EQ(Time::timeScale(), g.timeScale) << g.what;
     EXPECT_EQ(AudioListener::mute(), g.gameMuted) << g.what;
     EXPECT_EQ(AudioListener::volume(), g.volume) << g.what;
@@ -58,9 +64,11 @@ TEST_P(FullScreenPause, PausesAndMutesWhileShownAndRestoresTheGameAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartingStates, FullScreenPause,
-                         ::testing::Values(GameState{"running", 1.0f, false, 0.8f},
-                                           GameState{"already paused", 0.0f, false, 0.3f},
-                                           GameState{"slowed and muted", 0.5f, true, 1.0f}));
+                         ::testing::Values(GameState{"running", false, 1.0f, false, 0.8f},
+                                           GameState{"already paused", false, 0.0f, false, 0.3f},
+                                           GameState{"slowed and muted", false, 0.5f, true, 1.0f},
+                                           GameState{"video over a running game", true, 1.0f, false, 0.8f},
+                                           GameState{"video over a paused game", true, 0.0f, true, 0.5f}));
 
 // Pausing a race asks for an interstitial and then pauses the race itself in the same frame: the
 // race's pause, not the running game before it, comes back when the advert closes.

@@ -53,6 +53,20 @@ TEST_F(SimulatedLoad, APlacementDroppedDuringItsLoadStillReports) {
     EXPECT_EQ(log.Count("loaded"), 1);
 }
 
+// A process that makes several worlds (every test program) keeps one network while each world's
+// real-time clock starts again at 0: loads still answer after their latency.
+TEST_F(SimulatedLoad, ANetworkKeptForALaterWorldStillAnswersAfterTheLatency) {
+    Step(30.0f);
+    kv::World later;
+    kv::ads::AdsSubsystem::Install(later);
+    auto ad = network->CreateInterstitialAd("unit");
+    ad->LoadAd(AdRequest{});
+    later.RunFor(0.45f);
+    EXPECT_FALSE(ad->IsLoaded());
+    later.RunFor(0.1f);
+    EXPECT_TRUE(ad->IsLoaded()) << "answered after the latency, not after the earlier world's 30 s";
+}
+
 struct FailureCase {
     const char* what;
     SimulatedAdSettings settings;
@@ -110,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "unit", AdErrorCode::NoFill, 0.5f},
                       FailureCase{"mode off", SimulatedAdSettings::ForMode(kv::ads::NetworkMode::Off), 0,
                                   "unit", AdErrorCode::NetworkError, 0.05f},
-                      FailureCase{"mode fail", With([](SimulatedAdSettings& s) { s.failAllLoads = true; }), 0,
-                                  "unit", AdErrorCode::InternalError, 0.5f},
+                      FailureCase{"mode fail", SimulatedAdSettings::ForMode(kv::ads::NetworkMode::Fail), 0,
+                                  "unit", AdErrorCode::InternalError, 0.8f},
                       FailureCase{"injected", kvtest::QuickSettings(), 1, "unit", AdErrorCode::InternalError,
                                   0.5f},
                       FailureCase{"no unit identifier", kvtest::QuickSettings(), 0, "",
