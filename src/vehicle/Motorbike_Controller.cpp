@@ -132,11 +132,10 @@ void Motorbike_Controller::WheelSpin() {
     IDriftScorer* drift = GetComponent<IDriftScorer>();
     for (size_t i = 0; i < wheelcolliderList.size(); ++i) {
         WheelCollider* wc = wheelcolliderList[i];
+        if (!wc) continue;
+        // In the air the hit comes back cleared: no slip, so no skid and no drift from this wheel.
         WheelHit hit;
-        if (!wc || !wc->GetGroundHit(hit)) {
-            if (i < wheelsComponent.size() && wheelsComponent[i]) wheelsComponent[i]->EndSkidTrail();
-            continue;
-        }
+        wc->GetGroundHit(hit);
         bool skid =
             std::fabs(hit.forwardSlip) >= forwardSlipLimit || std::fabs(hit.sidewaysSlip) >= sidewaySlipLimit;
         if (i < wheelsComponent.size() && wheelsComponent[i]) {

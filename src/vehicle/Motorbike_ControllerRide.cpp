@@ -82,8 +82,10 @@ void Motorbike_Controller::Brake() {
 void Motorbike_Controller::SpeedLimiter() {
     if (!rigid || currentSpeed <= speedLimit) return;
     Vector3 v = rigid->velocity();
-    Vector3 dir = v.magnitude() < 0.00001f ? Vector3::zero : v.normalized();
-    rigid->SetVelocity(dir * (speedLimit / UnitsPerMetrePerSecond()));
+    float speed = v.magnitude();
+    Vector3 dir = speed < 0.00001f ? Vector3::zero : v / speed;
+    // currentSpeed is the last frame's: a body slowed since then (a crash) is never sped up again.
+    rigid->SetVelocity(dir * std::min(speed, speedLimit / UnitsPerMetrePerSecond()));
     if (rearWheelCollider) rearWheelCollider->SetMotorTorque(0.0f);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "vehicle/BikeRaceLink.h"
+#include "vehicle/IDriftScorer.h"
 #include "vehicle/MotorbikeTemplate.h"
 #include "vehicle/Motorbike_Controller.h"
 

@@ -22,7 +22,7 @@ protected:
             return ::testing::AssertionFailure() << "the body";
         for (Transform* t : {b.transform(), b.chassis.get(), b.handlebars.get(), b.frontWheelTransform.get(),
                              b.rearWheelTransform.get()})
-            if (!Finite(t->position()) || !Finite(t->rotation()))
+            if (t && (!Finite(t->position()) || !Finite(t->rotation())))
                 return ::testing::AssertionFailure() << t->name();
         for (WheelCollider* w : {b.frontWheelCollider.get(), b.rearWheelCollider.get()}) {
             WheelHit h;
@@ -115,6 +115,38 @@ TEST_F(BikeRide, AcceleratesBrisklyBrakesNearOneGAndLeansIntoBends) {
     Steps(150);
     EXPECT_NEAR(bike->lean, 0.0f, 2.0f);
     EXPECT_NEAR(bike->rigid->angularVelocity().y, 0.0f, 0.05f);
+}
+
+TEST_F(BikeRide, ABikeMissingAnEffectPartStillRides) {
+    Road();
+    const char* parts[] = {"brake lights", "chassis",  "handlebars",  "nitro group",
+                           "audio",        "animator", "wheel models"};
+    for (const char* part : parts) {
+        Motorbike_Controller* b = CreateMotorbike(part, MotorbikeTuning{});
+        b->transform()->SetPosition({0, 0, 0});
+        b->enableNitro = b->enableSlipstream = true;
+        std::string p = part;
+        if (p == "brake lights") b->brakelightGroup = nullptr;
+        if (p == "chassis") b->chassis = nullptr;
+        if (p == "handlebars") b->handlebars = nullptr;
+        if (p == "nitro group") b->nitroGroup = nullptr;
+        if (p == "audio") b->engineAudioSource = b->nitroAudioSource = nullptr;
+        if (p == "animator") b->MyANim = nullptr;
+        if (p == "wheel models") b->frontWheelTransform = b->rearWheelTransform = nullptr;
+        bike = b;
+        Steps(30);
+        bike->nitroCapacity = 1.0f;
+        bike->usingNitro = true;
+        bike->motorInput = 1.0f;
+        bike->steerInput = 0.3f;
+        Steps(100);
+        bike->motorInput = 0.0f;
+        bike->brakeInput = 1.0f;
+        Steps(100);
+        EXPECT_TRUE(AllFinite()) << part;
+        EXPECT_GT(bike->transform()->position().magnitude(), 5.0f) << part;
+        bike->gameObject()->SetActive(false);  // out of the next one's way
+    }
 }
 
 TEST_F(BikeRide, ACopyOfAnInactiveTemplateRidesOnItsOwnParts) {

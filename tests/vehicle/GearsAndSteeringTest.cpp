@@ -92,6 +92,16 @@ TEST_F(Gears, LimiterHoldsTheBodyAtTheSpeedLimitInTheBikesUnit) {
     bike->currentSpeed = 150.0f;
     bike->SpeedLimiter();
     EXPECT_NEAR(bike->rigid->velocity().z, 20.0f, 1e-5f);
+    // The speed is the last frame's: a bike stopped by a wall since then is not thrown back at the
+    // limit (reversing starts at once, so the limit is 10 while the stale speed still reads 90).
+    bike->_speedUnit = SpeedUnit::MPH;
+    bike->speedLimit = 10.0f;
+    bike->currentSpeed = 90.0f;
+    bike->rigid->SetVelocity({0, 0.5f, -1});
+    bike->rearWheelCollider->SetMotorTorque(-100.0f);
+    bike->SpeedLimiter();
+    EXPECT_NEAR((bike->rigid->velocity() - Vector3(0, 0.5f, -1)).magnitude(), 0.0f, 1e-5f);
+    EXPECT_EQ(bike->rearWheelCollider->motorTorque(), 0.0f);
 }
 
 TEST_F(Gears, SteeringNarrowsToFiveSixthsAtTopSpeed) {

@@ -143,7 +143,10 @@ TEST_F(StartAndFrame, TheDriftFlagFollowsTheLastWheelAndIsClearedInTheAir) {
     auto* drift = bike->gameObject()->AddComponent<DriftProbe>();
     bike->controllable = false;
     // Sliding sideways: both tyres well past 0.2 of slip.
-    bike->rigid->SetVelocity({8, 0, 8});
+    auto slide = [this] {
+        bike->rigid->SetVelocity((bike->transform()->right() + bike->transform()->forward()) * 8.0f);
+    };
+    slide();
     world.Frame(Time::kFixedStep);
     ASSERT_FALSE(drift->flags.empty());
     EXPECT_TRUE(drift->flags.back());
@@ -151,7 +154,7 @@ TEST_F(StartAndFrame, TheDriftFlagFollowsTheLastWheelAndIsClearedInTheAir) {
     EXPECT_FALSE(drift->flags.back());  // gripping again
 
     // Thrown up with the tyres still sliding sideways: the rear has no ground, so no drift.
-    bike->rigid->SetVelocity({8, 0, 8});
+    slide();
     Steps(1);
     ASSERT_TRUE(drift->flags.back());
     bike->rigid->SetPosition(bike->transform()->position() + Vector3(0, 3, 0));
