@@ -553,6 +553,10 @@ kv::ParticleSystem* AddNitroFlame(GameObject* go) {
 }
 
 BikeParts BuildBikeModel(int bikeIndex, GameObject* parent) {
+    return BuildBikeModel(bikeIndex, parent, BikeModelOptions{});
+}
+
+BikeParts BuildBikeModel(int bikeIndex, GameObject* parent, const BikeModelOptions& options) {
     const BikeStyle& style = BikeStyleAt(bikeIndex);
     Layout layout = LayoutFor(style.kind);
     BikeBuilder b(style, layout.headHeight, layout.seatZ);
@@ -568,11 +572,11 @@ BikeParts BuildBikeModel(int bikeIndex, GameObject* parent) {
     parts.rearWheelRadius = style.rearRadius;
     parts.bodyMaterial = std::make_shared<kv::Material>(kv::Shader::Lit());
     parts.bodyMaterial->name = style.name + " body";
-    parts.bodyMaterial->SetMainTexture(PaintTexture(style.paint));
+    parts.bodyMaterial->SetMainTexture(PaintTexture(options.paint < 0 ? style.paint : options.paint));
     parts.bodyMaterial->SetFloat("_Glossiness", 0.75f);
     parts.rimMaterial = std::make_shared<kv::Material>(kv::Shader::Lit());
     parts.rimMaterial->name = style.name + " rims";
-    parts.rimMaterial->SetMainTexture(RimTexture(style.rim));
+    parts.rimMaterial->SetMainTexture(RimTexture(options.rim < 0 ? style.rim : options.rim));
     parts.rimMaterial->SetFloat("_Glossiness", 0.6f);
 
     parts.model = Child("Model", parts.root);
@@ -582,14 +586,20 @@ BikeParts BuildBikeModel(int bikeIndex, GameObject* parent) {
     parts.bodyRenderer->SetSharedMaterials(BodyMaterials(parts.bodyMaterial));
 
     float rake = style.rake;
-    parts.handlebars = Child("Handlebars", parts.model, b.f.head, Quaternion::Euler(-rake, 0, 0));
+    Quaternion raked = Quaternion::Euler(-rake, 0, 0);
+    if (options.steeringHead) {
+        parts.steeringHead = Child("SteeringHead", parts.model, b.f.head, raked);
+        parts.handlebars = Child("Handlebars", parts.steeringHead);
+    } else {
+        parts.handlebars = Child("Handlebars", parts.model, b.f.head, raked);
+    }
     auto* barsRenderer = parts.handlebars->AddComponent<kv::MeshRenderer>();
     barsRenderer->SetSharedMesh(b.bars.Build(style.name + " steering"));
     barsRenderer->SetSharedMaterials(BodyMaterials(parts.bodyMaterial));
     bool knobby = style.kind == K::Dirt;
     std::vector<std::shared_ptr<kv::Material>> wheelMats = {shared.rubber, parts.rimMaterial, shared.hub};
-    parts.frontWheel =
-        Child("FrontWheel", parts.handlebars, Vector3(0, -b.f.forkLength, 0), Quaternion::Euler(rake, 0, 0));
+    parts.frontWheel = Child("FrontWheel", options.steeringHead ? parts.steeringHead : parts.handlebars,
+                             Vector3(0, -b.f.forkLength, 0), Quaternion::Euler(rake, 0, 0));
     auto* fw = parts.frontWheel->AddComponent<kv::MeshRenderer>(
         BikeBuilder::WheelMesh(style.frontRadius, style.frontWidth, knobby), nullptr);
     fw->SetSharedMaterials(wheelMats);

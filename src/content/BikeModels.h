@@ -12,6 +12,10 @@
 //       Headlight    under Handlebars instead when the lamp turns with the steering
 //       NitroGroup   particle emitters at the exhaust tips (Nitro0, Nitro1)
 //       Seat         where the rider's hips sit
+//
+// With BikeModelOptions::steeringHead the steering is split for a rig that turns the wheel model
+// itself: Model > SteeringHead (the raked axis, never turned) > Handlebars and FrontWheel side by side,
+// each turned about its own local y, so neither inherits the other's steering.
 #include <memory>
 #include <vector>
 
@@ -28,6 +32,7 @@ struct BikeParts {
     kv::GameObject* model = nullptr;
     kv::GameObject* body = nullptr;
     kv::GameObject* handlebars = nullptr;
+    kv::GameObject* steeringHead = nullptr;  // only with BikeModelOptions::steeringHead
     kv::GameObject* frontWheel = nullptr;
     kv::GameObject* rearWheel = nullptr;
     kv::GameObject* brakeLights = nullptr;
@@ -46,9 +51,16 @@ struct BikeParts {
     RiderPosture posture = RiderPosture::Sport;
 };
 
+struct BikeModelOptions {
+    int paint = -1;             // Paints() index (wrapped); negative: the bike's stock paint
+    int rim = -1;               // RimStyles() index (wrapped); negative: the bike's stock rims
+    bool steeringHead = false;  // FrontWheel beside Handlebars under a fixed SteeringHead
+};
+
 // Builds bike bikeIndex (wrapped into 0..17) under parent (a new root object when null). The
 // model has no colliders; the vehicle code adds its physics.
 BikeParts BuildBikeModel(int bikeIndex, kv::GameObject* parent);
+BikeParts BuildBikeModel(int bikeIndex, kv::GameObject* parent, const BikeModelOptions& options);
 
 // A nitro flame emitter (emission off; the vehicle emits a particle per physics step).
 kv::ParticleSystem* AddNitroFlame(kv::GameObject* go);

@@ -129,9 +129,10 @@ RiderParts BuildRider(GameObject* parent, RiderPosture posture, std::shared_ptr<
 }
 
 BikeWithRider BuildBikeWithRider(int bikeIndex, GameObject* parent,
-                                 std::shared_ptr<kv::Material> riderMaterial) {
+                                 std::shared_ptr<kv::Material> riderMaterial,
+                                 const BikeModelOptions& options) {
     BikeWithRider out;
-    out.bike = BuildBikeModel(bikeIndex, parent);
+    out.bike = BuildBikeModel(bikeIndex, parent, options);
     out.rider = BuildRider(out.bike.seat, out.bike.posture,
                            riderMaterial ? std::move(riderMaterial) : MakeRiderMaterial(bikeIndex));
     return out;

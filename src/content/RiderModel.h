@@ -38,6 +38,7 @@ struct BikeWithRider {
     RiderParts rider;
 };
 BikeWithRider BuildBikeWithRider(int bikeIndex, kv::GameObject* parent,
-                                 std::shared_ptr<kv::Material> riderMaterial = nullptr);
+                                 std::shared_ptr<kv::Material> riderMaterial = nullptr,
+                                 const BikeModelOptions& options = {});
 
 }  // namespace content

@@ -1,10 +1,13 @@
 #pragma once
-// A looping 3-D sound on the bike (engine, nitro) as the controller drives it. It holds the state the
-// controller sets; the audio engineer connects it to a real source (the On* hooks fire on each change).
+// A looping 3-D sound on the bike (engine, nitro) as the controller drives it: the controller writes
+// the fields below, and on a bike with sound they are put on the real kv::AudioSource every frame
+// (after the controller's update). A bike without sound (tests, the plain template) keeps the fields.
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
 
-class BikeAudioSource : public kv::Component {
+class BikeAudioSource : public kv::Behaviour {
 public:
     kv::AudioClipPtr clip;
     bool loop = false;
@@ -12,22 +15,19 @@ public:
     float minDistance = 1.0f;   // metres
     float volume = 1.0f;
     float pitch = 1.0f;
-
-    bool isPlaying() const { return playing_; }
-    void Play() {
-        playing_ = true;
-        ++playCount;
-        OnPlay();
-    }
-    void Stop() {
-        playing_ = false;
-        OnStop();
-    }
     int playCount = 0;
 
-protected:
-    virtual void OnPlay() {}
-    virtual void OnStop() {}
+    kv::Ref<kv::AudioSource> source;  // the one that sounds; null on a silent bike
+    // The engine's pitch is 1 + revs in the gear; kept to the 1..2 the engine clip is made for.
+    bool revsPitch = false;
+
+    // The real source's state when there is one.
+    bool isPlaying() const;
+    void Play();
+    void Stop();
+    // Puts the fields on the real source.
+    void Sync();
+    void LateUpdate() override;
 
 private:
     bool playing_ = false;
