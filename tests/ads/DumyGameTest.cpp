@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -114,6 +117,11 @@ TEST_F(DumyGamePanel, TheAdsPanelScriptPassesOnThePanel) {
     EXPECT_EQ(runner.status(), kv::ScriptRunner::Status::Finished) << runner.failure();
 }
 
+// A scratch path of this test process: other test runs on the machine use their own.
+std::string Scratch(const std::string& name) {
+    return testing::TempDir() + "korvane-" + std::to_string(::getpid()) + "-" + name;
+}
+
 struct GameRun {
     int status = -1;  // the exit status, -1 when the game did not exit normally
     std::string output;
@@ -123,7 +131,7 @@ struct GameRun {
 // of its own (test programs run in parallel).
 GameRun RunGame(const std::string& name, const std::string& script, const std::string& options) {
     std::string cmd = std::string("\"") + KORVANE_BINARY + "\" --headless --scene DumyGame --data-dir \"" +
-                      testing::TempDir() + "korvane-" + name + "\" --script \"" + script + "\" " + options +
+                      Scratch(name) + "\" --script \"" + script + "\" " + options +
                       " 2>&1";
     GameRun run;
     FILE* p = popen(cmd.c_str(), "r");
@@ -133,6 +141,8 @@ GameRun RunGame(const std::string& name, const std::string& script, const std::s
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
     int status = pclose(p);
     if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch(name), ignored);
     return run;
 }
 
@@ -152,13 +162,14 @@ TEST(AdsOption, ChoosesTheAdvertNetworkOfTheRun) {
                           {"off", false, "no connection to the advert network"},
                           {"fail", false, "the network failed the request"}};
     for (const Case& c : cases) {
-        const std::string script = testing::TempDir() + "korvane-ads-" + c.mode + ".kvs";
+        const std::string script = Scratch(std::string("ads-") + c.mode + ".kvs");
         {
             std::ofstream out(script);
             out << "wait-scene DumyGame 5\nwait 1\nclick ButtonShowInterestitial\nwait 0.2\n"
                 << "expect-active TestInterstitial " << (c.shows ? "true" : "false") << "\nquit\n";
         }
         GameRun run = RunGame(std::string("ads-") + c.mode, script, std::string("--verbose --ads ") + c.mode);
+        std::filesystem::remove(script);
         EXPECT_EQ(run.status, 0) << c.mode << "\n" << run.output;
         EXPECT_NE(run.output.find(std::string("runs in mode \"") + c.mode + "\""), std::string::npos)
             << c.mode;
