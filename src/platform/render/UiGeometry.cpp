@@ -46,6 +46,8 @@ Vector2 ExitPoint(Vector2 c, float angle) {
 
 // Radial fills: the fan's centre (fractions of the rect), the start angle and the full sweep
 // (negative clockwise), for each method and origin.
+bool HasBorder(const Sprite& s) { return s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0; }
+
 void RadialSetup(Image::FillMethod m, int origin, bool clockwise, Vector2* c, float* start, float* sweep) {
     origin = std::clamp(origin, 0, 3);
     float dir = clockwise ? -1.0f : 1.0f;
@@ -245,13 +247,29 @@ void UiGeometry::AddImage(const Image& img, const Affine2& toPx, const Rect& rec
             AddTiled(*sprite, uv, toPx, r, c);
             break;
         case Image::Type::Filled:
-            AddFilled(img, uv, toPx, r, c);
+            if (HasBorder(*sprite) && (img.fillMethod == Image::FillMethod::Horizontal ||
+                                       img.fillMethod == Image::FillMethod::Vertical)) {
+                float f = img.fillAmount();
+                if (f <= 0.0f) break;
+                Rect keep = r;
+                bool fromFar = img.fillOrigin == 1;
+                if (img.fillMethod == Image::FillMethod::Horizontal) {
+                    keep.width = r.width * f;
+                    if (fromFar) keep.x = r.xMax() - keep.width;
+                } else {
+                    keep.height = r.height * f;
+                    if (fromFar) keep.y = r.yMax() - keep.height;
+                }
+                AddSliced(*sprite, uv, toPx, r, c, &keep);
+            } else {
+                AddFilled(img, uv, toPx, r, c);
+            }
             break;
     }
 }
 
 void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r,
-                           const Color& c) {
+                           const Color& c, const Rect* clip) {
     float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
     float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
     float l = s.border.x / ppu, b = s.border.y / ppu, rr = s.border.z / ppu, t = s.border.w / ppu;
@@ -270,9 +288,22 @@ void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& 
     float us[4] = {uv.u0, uv.u0 + du * s.border.x / tw, uv.u1 - du * s.border.z / tw, uv.u1};
     float vs[4] = {uv.v0, uv.v0 + dv * s.border.y / th, uv.v1 - dv * s.border.w / th, uv.v1};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            AddRect(toPx, Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]),
-                    {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
+        for (int i = 0; i < 3; ++i) {
+            float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+            if (x1 <= x0 || y1 <= y0) continue;
+            AtlasRect cell{us[i], vs[j], us[i + 1], vs[j + 1]};
+            if (clip) {
+                // The cell cut to the clip, its texture coordinates cut in proportion.
+                float cx0 = std::max(x0, clip->xMin()), cx1 = std::min(x1, clip->xMax());
+                float cy0 = std::max(y0, clip->yMin()), cy1 = std::min(y1, clip->yMax());
+                if (cx1 <= cx0 || cy1 <= cy0) continue;
+                auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+                cell = {lerp(us[i], us[i + 1], (cx0 - x0) / (x1 - x0)), lerp(vs[j], vs[j + 1], (cy0 - y0) / (y1 - y0)),
+                        lerp(us[i], us[i + 1], (cx1 - x0) / (x1 - x0)), lerp(vs[j], vs[j + 1], (cy1 - y0) / (y1 - y0))};
+                x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+            }
+            AddRect(toPx, Rect::MinMaxRect(x0, y0, x1, y1), cell, c);
+        }
 }
 
 void UiGeometry::AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& r,

@@ -59,8 +59,10 @@ private:
     void AddText(const Text& text, const Affine2& toPx, const Rect& rect, const Color& tint);
     void AddCaret(const Text& text, const Affine2& toPx, const Rect& rect, const Color& c);
     void AddDropdownList(const Dropdown& d);
+    // The nine cells of a bordered sprite over rect; with clip, only their parts inside it (a bar
+    // filled part way keeps its rounded ends instead of stretching them).
     void AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,
-                   const Color& c);
+                   const Color& c, const Rect* clip = nullptr);
     void AddTiled(const Sprite& s, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,
                   const Color& c);
     void AddFilled(const Image& img, const AtlasRect& uv, const Affine2& toPx, const Rect& rect,

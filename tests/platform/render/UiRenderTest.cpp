@@ -151,6 +151,36 @@ TEST_F(UiGpuTest, SlicedSpriteKeepsItsRoundedCorners) {
     EXPECT_EQ(Luma(Px(30, 22)), 0) << "stretched whole, the curve grows with the image";
 }
 
+TEST_F(UiGpuTest, ABarFilledPartWayKeepsItsRoundedEnds) {
+    // A pill sprite (16-texel round ends) as a 120x32 bar, filled half way from either end.
+    auto tex = std::make_shared<Texture2D>(32, 32, false);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = x + 0.5f - 16.0f, dy = y + 0.5f - 16.0f;
+            tex->SetPixel(x, y, dx * dx + dy * dy <= 16.0f * 16.0f ? Color::white : Color::clear);
+        }
+    tex->Apply();
+    SpriteLibrary::Register("test_pill", tex, Vector4(16, 16, 16, 16));
+    auto* img = Box("Bar", {20, 40, 120, 32})->AddComponent<Image>("test_pill");
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Horizontal;
+    img->SetFillAmount(0.5f);
+    struct Case {
+        int origin;
+        int filledX, emptyX;  // a column just inside the filled half's straight part, one in the empty half
+        int capX;             // the outer end's corner
+    };
+    const Case cases[] = {{0, 40, 110, 21}, {1, 120, 50, 138}};
+    for (const Case& c : cases) {
+        img->fillOrigin = c.origin;
+        Draw();
+        SCOPED_TRACE("origin " + std::to_string(c.origin));
+        EXPECT_GT(Luma(Px(c.filledX, 42)), 240) << "near the edge, past the end cap, the bar is full height";
+        EXPECT_EQ(Luma(Px(c.emptyX, 56)), 0) << "the unfilled half stays empty";
+        EXPECT_EQ(Luma(Px(c.capX, 41)), 0) << "the outer end keeps its round corner";
+    }
+}
+
 TEST_F(UiGpuTest, WidgetStateTintsAndMasksApply) {
     auto* img = Box("Button", {10, 10, 60, 40})->AddComponent<Image>();
     auto* button = img->gameObject()->AddComponent<Button>();
