@@ -65,15 +65,17 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
 }
 
 void Stepper(kv::GameObject* card, MenuManager& m, const char* title, const char* op,
-             void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x) {
-    Small(card, std::string(op) + "Title", title, Place::Anchored({0, 1}, x, -24, 280, 40), 24,
+             void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x, float valueWidth = 120) {
+    // Arrow, value, arrow, narrow enough that the four leave clear gaps on the card.
+    const float width = valueWidth + 120;
+    Small(card, std::string(op) + "Title", title, Place::Anchored({0, 1}, x, -24, width, 40), 24,
           theme::kTextDim);
-    IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 24, 70, 70),
+    IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 29, 60, 60),
                Call(&m, adjust, -1), theme::kPanelLight);
-    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 70, 24, 140, 70), 30,
+    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70), 30,
                    theme::kText);
     IconButton(card, std::string(op) + "1", sprites::kArrowRight,
-               Place::Anchored({0, 0}, x + 210, 24, 70, 70), Call(&m, adjust, 1), theme::kPanelLight);
+               Place::Anchored({0, 0}, x + 60 + valueWidth, 29, 60, 60), Call(&m, adjust, 1), theme::kPanelLight);
 }
 
 }  // namespace
@@ -102,11 +104,11 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
                                ->gameObject();
     m.raceOptionLevel =
         Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 24, 0, 220, 120), 28, theme::kText);
-    Stepper(card, m, "RACE", "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 260);
-    Stepper(card, m, "LAPS", "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 560);
-    Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 860);
+    Stepper(card, m, "RACE", "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 260, 190);
+    Stepper(card, m, "LAPS", "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 600);
+    Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 870);
     Stepper(card, m, "RIVAL SKILL", "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty,
-            &m.raceOptionDifficulty, 1140);
+            &m.raceOptionDifficulty, 1140, 160);
     MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
                theme::kPanelLight);
 }
