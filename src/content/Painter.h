@@ -3,7 +3,9 @@
 // patterns and paint schemes are all painted with it. Coordinates are texels with y up (row 0 at
 // the bottom, as textures are stored); shapes blend over what is there.
 #include <functional>
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -11,8 +13,34 @@
 
 namespace content {
 
-// A distance field: negative inside, positive outside, in texels.
-using Sdf = std::function<float(kv::Vector2)>;
+// A box in texels around a shape. Outside it the shape's distance is at least the distance to the
+// box, so a fill need not look at texels farther out than its soft edge.
+struct SdfBounds {
+    float x0, y0, x1, y1;
+    static constexpr float kFar = std::numeric_limits<float>::infinity();
+    static SdfBounds Everywhere() { return {-kFar, -kFar, kFar, kFar}; }
+    SdfBounds Grown(float by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    SdfBounds Union(const SdfBounds& o) const;
+    float area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// A distance field: negative inside, positive outside, in texels. The shapes of sdf:: know their
+// bounds; a field made from any other function may reach anywhere.
+class Sdf {
+public:
+    Sdf() = default;
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Sdf> &&
+                                                std::is_invocable_r_v<float, const F&, kv::Vector2>>>
+    Sdf(F f) : f_(std::move(f)) {}
+    Sdf(std::function<float(kv::Vector2)> f, const SdfBounds& bounds) : f_(std::move(f)), bounds_(bounds) {}
+
+    float operator()(kv::Vector2 p) const { return f_(p); }
+    const SdfBounds& bounds() const { return bounds_; }
+
+private:
+    std::function<float(kv::Vector2)> f_;
+    SdfBounds bounds_ = SdfBounds::Everywhere();
+};
 
 namespace sdf {
 Sdf Circle(kv::Vector2 c, float r);
@@ -48,6 +76,9 @@ public:
     std::shared_ptr<kv::Texture2D> ToTexture(const std::string& name, bool mipmaps = true) const;
 
 private:
+    // Calls f(x, y) for the texels whose centres lie in the bounds grown by `margin`.
+    template <class F>
+    void ForTexels(const SdfBounds& bounds, float margin, F f);
     int w_, h_;
     std::vector<kv::Color> px_;
 };

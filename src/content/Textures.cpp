@@ -17,9 +17,17 @@ namespace s = sdf;
 
 namespace {
 
+using Cache = std::map<int, std::shared_ptr<kv::Texture2D>>;
+enum CacheSlot { kPaintCache, kRimCache, kSuitCache, kSurfaceCache, kFacadeCache, kBillboardCache, kCacheSlots };
+
+Cache& CacheOf(CacheSlot slot) {
+    static Cache caches[kCacheSlots];
+    return caches[slot];
+}
+
 template <class Make>
-std::shared_ptr<kv::Texture2D> Cached(std::map<int, std::shared_ptr<kv::Texture2D>>& cache, int key,
-                                      Make make) {
+std::shared_ptr<kv::Texture2D> Cached(CacheSlot slot, int key, Make make) {
+    Cache& cache = CacheOf(slot);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto t = make();
@@ -354,15 +362,13 @@ std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
 }  // namespace
 
 std::shared_ptr<kv::Texture2D> PaintTexture(int paint) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
     int i = Wrap(paint, PaintCount());
-    return Cached(cache, i, [&] { return MakePaint(Paints()[static_cast<size_t>(i)]); });
+    return Cached(kPaintCache, i, [&] { return MakePaint(Paints()[static_cast<size_t>(i)]); });
 }
 
 std::shared_ptr<kv::Texture2D> RimTexture(int rim) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
     int i = Wrap(rim, RimCount());
-    return Cached(cache, i, [&] { return MakeRim(RimStyles()[static_cast<size_t>(i)]); });
+    return Cached(kRimCache, i, [&] { return MakeRim(RimStyles()[static_cast<size_t>(i)]); });
 }
 
 int RiderSuitCount() {
@@ -370,14 +376,12 @@ int RiderSuitCount() {
 }
 
 std::shared_ptr<kv::Texture2D> RiderSuitTexture(int bikeIndex) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
     int i = Wrap(bikeIndex, RiderSuitCount());
-    return Cached(cache, i, [&] { return MakeSuit(i); });
+    return Cached(kSuitCache, i, [&] { return MakeSuit(i); });
 }
 
 std::shared_ptr<kv::Texture2D> SurfaceTexture(Surface surface) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
-    return Cached(cache, static_cast<int>(surface), [&] { return MakeSurface(surface); });
+    return Cached(kSurfaceCache, static_cast<int>(surface), [&] { return MakeSurface(surface); });
 }
 
 int FacadeStyleCount() {
@@ -385,9 +389,8 @@ int FacadeStyleCount() {
 }
 
 std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
     int key = Wrap(style, FacadeStyleCount()) * 2 + (night ? 1 : 0);
-    return Cached(cache, key, [&] { return MakeFacade(Wrap(style, FacadeStyleCount()), night); });
+    return Cached(kFacadeCache, key, [&] { return MakeFacade(Wrap(style, FacadeStyleCount()), night); });
 }
 
 int BillboardCount() {
@@ -395,9 +398,12 @@ int BillboardCount() {
 }
 
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand) {
-    static std::map<int, std::shared_ptr<kv::Texture2D>> cache;
     int i = Wrap(brand, BillboardCount());
-    return Cached(cache, i, [&] { return MakeBillboard(i); });
+    return Cached(kBillboardCache, i, [&] { return MakeBillboard(i); });
+}
+
+void ClearTextureCache() {
+    for (int i = 0; i < kCacheSlots; ++i) CacheOf(static_cast<CacheSlot>(i)).clear();
 }
 
 }  // namespace content

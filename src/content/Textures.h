@@ -36,4 +36,8 @@ int FacadeStyleCount();
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand);
 int BillboardCount();
 
+// Forgets every texture made so far (textures still held elsewhere live on); the next call paints
+// afresh. For benchmarks of the painting.
+void ClearTextureCache();
+
 }  // namespace content

@@ -115,32 +115,51 @@ void Backdrop(Painter& p) {
     });
 }
 
-}  // namespace
+struct Picture {
+    const char* name;
+    int w, h;
+    void (*paint)(Painter&);
+    bool card;  // darkened towards the edges
+};
 
-void RegisterThemePictures() {
-    struct Picture {
-        const char* name;
-        void (*paint)(Painter&);
-    };
-    for (Picture pic :
-         {Picture{"level_stadium", Stadium}, Picture{"level_beach", Beach}, Picture{"level_city", City}}) {
-        Painter p(kW, kH);
-        pic.paint(p);
+constexpr Picture kPictures[] = {{"level_stadium", kW, kH, Stadium, true},
+                                 {"level_beach", kW, kH, Beach, true},
+                                 {"level_city", kW, kH, City, true},
+                                 {"backdrop_gradient", 32, 256, Backdrop, false}};
+
+std::shared_ptr<kv::Texture2D> PaintPicture(const Picture& pic) {
+    Painter p(pic.w, pic.h);
+    pic.paint(p);
+    if (pic.card) {
         // Soft dark edge so the picture reads as a card.
         p.Map([](Vector2 q, Color c) {
             float e = std::min({q.x, q.y, kW - q.x, kH - q.y});
             float k = 0.75f + 0.25f * std::clamp(e / 10.0f, 0.0f, 1.0f);
             return Color(c.r * k, c.g * k, c.b * k, 1.0f);
         });
-        auto tex = p.ToTexture(pic.name, false);
-        tex->wrapMode = kv::TextureWrapMode::Clamp;
-        kv::SpriteLibrary::Register(pic.name, tex);
     }
-    Painter back(32, 256);
-    Backdrop(back);
-    auto tex = back.ToTexture("backdrop_gradient", false);
+    auto tex = p.ToTexture(pic.name, false);
     tex->wrapMode = kv::TextureWrapMode::Clamp;
-    kv::SpriteLibrary::Register("backdrop_gradient", tex);
+    return tex;
+}
+
+}  // namespace
+
+void RegisterThemePictures() {
+    for (const Picture& pic : kPictures)
+        kv::SpriteLibrary::RegisterPainted(pic.name, [&pic] { return PaintPicture(pic); });
+}
+
+std::shared_ptr<kv::Texture2D> PaintThemePicture(const std::string& name) {
+    for (const Picture& pic : kPictures)
+        if (name == pic.name) return PaintPicture(pic);
+    return nullptr;
+}
+
+std::vector<std::string> ThemePictureNames() {
+    std::vector<std::string> out;
+    for (const Picture& pic : kPictures) out.push_back(pic.name);
+    return out;
 }
 
 }  // namespace content

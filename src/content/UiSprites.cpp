@@ -33,13 +33,16 @@ Color Shade(const Color& c, float k) {
 Sdf Arc(Vector2 c, float r, float w, float a0, float a1) {
     Sdf ring = s::Ring(c, r, w);
     float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
-    return [=](Vector2 p) {
-        Vector2 d = p - c;
-        float a = std::atan2(d.y, d.x) / kDeg;
-        float delta = std::fabs(std::remainder(a - mid, 360.0f));
-        float angular = (delta - half) * kDeg * std::max(d.magnitude(), 1.0f);
-        return std::max(ring(p), angular);
-    };
+    // Never nearer than the ring, so the ring's bounds hold.
+    return Sdf(
+        [=](Vector2 p) {
+            Vector2 d = p - c;
+            float a = std::atan2(d.y, d.x) / kDeg;
+            float delta = std::fabs(std::remainder(a - mid, 360.0f));
+            float angular = (delta - half) * kDeg * std::max(d.magnitude(), 1.0f);
+            return std::max(ring(p), angular);
+        },
+        ring.bounds());
 }
 
 struct Entry {
@@ -297,33 +300,46 @@ std::vector<Entry> Entries() {
     return e;
 }
 
+std::shared_ptr<kv::Texture2D> PaintEntry(const Entry& e) {
+    Painter p(e.w, e.h);
+    e.paint(p);
+    auto tex = p.ToTexture(std::string("ui ") + e.name, false);
+    tex->wrapMode = kv::TextureWrapMode::Clamp;
+    return tex;
+}
+
+// Names the scene builders use for the same rounded shapes.
+constexpr std::pair<const char*, const char*> kAliases[] = {{sprites::kPanelRounded, sprites::kPanel},
+                                                            {sprites::kButtonRounded, sprites::kButton},
+                                                            {sprites::kBarRounded, sprites::kBar}};
+
 }  // namespace
 
 void RegisterUiSprites() {
-    for (const Entry& e : Entries()) {
-        Painter p(e.w, e.h);
-        e.paint(p);
-        auto tex = p.ToTexture(std::string("ui ") + e.name, false);
-        tex->wrapMode = kv::TextureWrapMode::Clamp;
-        kv::SpriteLibrary::Register(e.name, tex, e.border);
+    for (Entry& e : Entries()) {
+        std::string name = e.name;
+        Vector4 border = e.border;
+        kv::SpriteLibrary::RegisterPainted(
+            name, [e = std::move(e)] { return PaintEntry(e); }, border);
     }
-    // Names the scene builders use for the same rounded shapes.
-    for (auto [alias, name] :
-         {std::pair{"panel_rounded", sprites::kPanel}, std::pair{"button_rounded", sprites::kButton},
-          std::pair{"bar_rounded", sprites::kBar}}) {
-        kv::Sprite s = *kv::SpriteLibrary::Find(name);
-        s.name = alias;
-        kv::SpriteLibrary::Register(s);
-    }
+    for (auto [alias, name] : kAliases) kv::SpriteLibrary::RegisterAlias(alias, name);
     RegisterThemePictures();
+}
+
+std::shared_ptr<kv::Texture2D> PaintUiSprite(const std::string& name) {
+    std::string own = name;
+    for (auto [alias, original] : kAliases)
+        if (name == alias) own = original;
+    for (const Entry& e : Entries())
+        if (own == e.name) return PaintEntry(e);
+    return PaintThemePicture(name);
 }
 
 std::vector<std::string> UiSpriteNames() {
     std::vector<std::string> out;
     for (const Entry& e : Entries()) out.push_back(e.name);
-    for (const char* n : {"panel_rounded", "button_rounded", "bar_rounded", "level_stadium", "level_beach",
-                          "level_city", "backdrop_gradient"})
-        out.push_back(n);
+    for (auto [alias, name] : kAliases) out.push_back(alias);
+    for (const std::string& n : ThemePictureNames()) out.push_back(n);
     return out;
 }
 

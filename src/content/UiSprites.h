@@ -2,8 +2,11 @@
 // The generated UI sprites, registered by name in kv::SpriteLibrary. Shapes are white (tinted by
 // the image colour) unless they carry their own colours (coin, medals, lock badge). Rounded shapes
 // have 9-slice borders so buttons and panels of any size keep their corners.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/Texture2D.h"
 
 namespace content::sprites {
 
@@ -68,8 +71,11 @@ inline constexpr const char* kBackdrop = "backdrop_gradient";
 
 namespace content {
 
-// Paints every sprite and registers it (again, harmlessly, when called twice).
+// Registers every sprite with the function that paints it (again, harmlessly, when called twice):
+// a sprite is painted on its first look-up, so a screen pays only for what it shows.
 void RegisterUiSprites();
+// Paints the sprite `name` afresh, as its first look-up does; null for a name not among UiSpriteNames.
+std::shared_ptr<kv::Texture2D> PaintUiSprite(const std::string& name);
 std::vector<std::string> UiSpriteNames();
 
 }  // namespace content

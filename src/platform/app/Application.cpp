@@ -32,6 +32,10 @@ namespace kv {
 
 namespace {
 
+// The start of the process as near as the program can take it: while the statics are set up,
+// before main runs. The log's "first frame after N ms" counts from here.
+const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
+
 // Saves the preference store at the end of every frame that changed it.
 class PrefsSaver : public Subsystem {
 public:
@@ -61,6 +65,20 @@ struct Run {
     Window* window = nullptr;  // null in headless runs without a GPU
     SdlEvents* events = nullptr;
     int exitCode = kExitOk;
+    bool firstFrameDone = false;
+
+    // One frame of the world; the first one (drawn and, with a window, presented) is logged with
+    // the time since the process started.
+    void Frame(float dt) {
+        world.Frame(dt);
+        if (firstFrameDone) return;
+        firstFrameDone = true;
+        auto sinceStart = std::chrono::steady_clock::now() - gProcessStart;
+        double ms = std::chrono::duration<double, std::milli>(sinceStart).count();
+        char text[64];
+        std::snprintf(text, sizeof text, "first frame after %.1f ms", ms);
+        Log::Info(text);
+    }
 
     bool Done() const {
         if (world.quitRequested) return true;
@@ -83,7 +101,7 @@ struct Run {
     void Headless() {
         while (!Done()) {
             if (!StepScript() || Done()) return;
-            world.Frame(o.frameTime);
+            Frame(o.frameTime);
         }
     }
 
@@ -119,7 +137,7 @@ struct Run {
             auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            world.Frame(dt);
+            Frame(dt);
         }
     }
 
