@@ -131,11 +131,17 @@ std::shared_ptr<kv::Texture2D> PaintPicture(const Picture& pic) {
     Painter p(pic.w, pic.h);
     pic.paint(p);
     if (pic.card) {
-        // Soft dark edge so the picture reads as a card.
-        p.Map([](Vector2 q, Color c) {
+        // Soft dark edge so the picture reads as a card, and corners rounded like the level card's
+        // frame (radius 30 inside a 2 unit margin) on the 264x440 card the picture is stretched over.
+        constexpr float kCardW = 264.0f, kCardH = 440.0f, kRadius = 30.0f, kMargin = 2.0f;
+        p.Map([&](Vector2 q, Color c) {
             float e = std::min({q.x, q.y, kW - q.x, kH - q.y});
             float k = 0.75f + 0.25f * std::clamp(e / 10.0f, 0.0f, 1.0f);
-            return Color(c.r * k, c.g * k, c.b * k, 1.0f);
+            Vector2 card(q.x * kCardW / kW, q.y * kCardH / kH);
+            float corner = s::Box({kCardW * 0.5f, kCardH * 0.5f},
+                                  {kCardW * 0.5f - kMargin, kCardH * 0.5f - kMargin}, kRadius)(card);
+            float alpha = std::clamp(0.5f - corner, 0.0f, 1.0f);
+            return Color(c.r * k, c.g * k, c.b * k, alpha);
         });
     }
     auto tex = p.ToTexture(pic.name, false);

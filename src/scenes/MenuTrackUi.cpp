@@ -87,7 +87,8 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     Heading(p, "TrackTitle", "SELECT LEVEL", -40);
     auto* grid = p->AddComponent<lvlSelectionhandler>();
 
-    kv::GameObject* view = ui::Node(p, "LevelStrip", Place::Centre(0, 90, kViewWidth, 480));
+    // Tall enough for the cards raised by the strip offset and grown by the attention pulse.
+    kv::GameObject* view = ui::Node(p, "LevelStrip", Place::Centre(0, 90, kViewWidth, 540));
     view->AddComponent<kv::Image>()->SetColor({0, 0, 0, 0});  // takes the drag between buttons
     view->AddComponent<kv::RectMask2D>();
     auto* scroll = view->AddComponent<kv::ScrollRect>();
