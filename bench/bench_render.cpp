@@ -1,8 +1,16 @@
 // Rendering cost at 1280x720 on the offscreen driver: a race scene of 8 bikes with riders on the
-// demo circuit (about 22,000 triangles) under a HUD of 60 widgets, at quality 0 and 3. Reports
+// demo circuit (about 22,000 triangles) under a HUD of 60 widgets, at each quality level. Reports
 // the CPU and wall time per frame (the frame waits for the GPU, which is the CPU on llvmpipe),
-// draw calls, the UI's draw calls and the process's peak memory.
+// draw calls, the UI's draw calls, the bands the anti-aliasing was drawn in and the peak memory.
+//
+// Each level builds the scene afresh (the previous level's is gone first) and peak_MB is the
+// process's peak resident memory from just before that build to the end of the level's frames,
+// as a run of the game at that level would see it. Where the peak cannot be reset (not Linux) it
+// is the peak since the process started.
 #include <benchmark/benchmark.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -34,6 +42,16 @@ double PeakMemoryMb() {
     while (std::getline(in, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0.0;
+}
+
+// Starts the peak afresh from the memory in use now, after handing what the previous scene freed
+// back to the system (else its leftovers would count against the next level).
+void ResetPeakMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
 }
 
 GameObject* Widget(GameObject* parent, Rect r) {
@@ -92,7 +110,9 @@ struct Scene {
             return;
         }
         EventSystem::Ensure(*world);
-        content::RegisterUiSprites();
+        static bool spritesRegistered = false;  // the sprite library outlives the scenes
+        if (!spritesRegistered) content::RegisterUiSprites();
+        spritesRegistered = true;
         auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
         content::ApplySky(content::DaySky(0), sun);
         RenderSettings::SetFog(true);
@@ -121,18 +141,29 @@ struct Scene {
     }
 };
 
-Scene& Shared() {
-    static Scene s;
-    return s;
+std::unique_ptr<Scene> g_scene;
+int g_sceneLevel = -1;
+
+// The scene of a quality level: the same one for every run of that level's benchmark.
+Scene& SceneFor(int level) {
+    if (!g_scene || g_sceneLevel != level) {
+        g_scene.reset();
+        ResetPeakMemory();
+        QualitySettings::SetQualityLevel(level);
+        g_scene = std::make_unique<Scene>();
+        g_sceneLevel = level;
+    }
+    return *g_scene;
 }
 
 void BM_RaceFrame(benchmark::State& state) {
-    Scene& s = Shared();
+    int level = static_cast<int>(state.range(0));
+    Scene& s = SceneFor(level);
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
-    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    QualitySettings::SetQualityLevel(level);
     float d = 20.0f;
     for (int i = 0; i < 5; ++i) s.world->Frame(1.0f / 60.0f);  // warm up uploads and glyphs
     for (auto _ : state) {
@@ -145,12 +176,15 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["ui_draw_calls"] = st.uiDrawCalls;
     state.counters["triangles"] = st.triangles;
+    state.counters["msaa_bands"] = st.multisampleBands;
     state.counters["peak_MB"] = PeakMemoryMb();
 }
-BENCHMARK(BM_RaceFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same world stepped with the null backend: the renderer's CPU side without GL.
 void BM_NullBackendFrame(benchmark::State& state) {
+    g_scene.reset();
+    g_sceneLevel = -1;
     World world;
     world.AddSubsystem<Renderer>(nullptr);
     content::Spline spline({});

@@ -3,14 +3,56 @@
 #include <stb/stb_truetype.h>
 
 #include <fstream>
-#include <iterator>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define KV_FONT_MAP 1
+#endif
 
 namespace kv {
 
+// The font file's bytes, mapped where the system can (only the pages of the tables and glyphs in
+// use are ever read in, and they are shared with every other user of the file), else read.
 struct Font::Impl {
     std::vector<unsigned char> data;
+    void* mapped = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info;
     int ascent = 0, descent = 0, lineGap = 0;
+
+    ~Impl() {
+#ifdef KV_FONT_MAP
+        if (mapped) munmap(mapped, size);
+#endif
+    }
+    const unsigned char* bytes() const {
+        return mapped ? static_cast<const unsigned char*>(mapped) : data.data();
+    }
+    bool Map(const std::string& path) {
+#ifdef KV_FONT_MAP
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) mapped = p, size = static_cast<size_t>(st.st_size);
+        }
+        close(fd);
+#endif
+        return mapped != nullptr;
+    }
+    void Read(std::ifstream& in) {
+        in.seekg(0, std::ios::end);
+        std::streamoff n = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (n <= 0) return;
+        data.resize(static_cast<size_t>(n));
+        if (!in.read(reinterpret_cast<char*>(data.data()), n)) data.clear();
+        size = data.size();
+    }
 };
 
 Font::~Font() = default;
@@ -23,10 +65,10 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     }
     std::unique_ptr<Font> f(new Font());
     f->impl_ = std::make_unique<Impl>();
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!f->impl_->Map(path)) f->impl_->Read(in);
     f->path_ = path;
-    const unsigned char* bytes = f->impl_->data.data();
-    int offset = f->impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    const unsigned char* bytes = f->impl_->bytes();
+    int offset = f->impl_->size == 0 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || !stbtt_InitFont(&f->impl_->info, bytes, offset)) {
         if (error) *error = "The font file " + path + " is not a TrueType font.";
         return nullptr;

@@ -15,12 +15,31 @@ namespace {
 
 uint64_t g_nextDeviceId = 1;
 
+// 28 bytes: the normal packed in 10 bits a component (signed, normalised).
 struct MeshVertex {
     float px, py, pz;
-    float nx, ny, nz;
+    uint32_t normal;
     float u, v;
     Color32 color;
 };
+
+uint32_t PackNormal(const Vector3& n) {
+    auto c = [](float f) {
+        int v = static_cast<int>(std::lround(std::clamp(f, -1.0f, 1.0f) * 511.0f));
+        return static_cast<uint32_t>(v) & 0x3FFu;
+    };
+    return c(n.x) | (c(n.y) << 10) | (c(n.z) << 20);
+}
+
+template <typename Index>
+void UploadIndices(const Mesh& mesh) {
+    std::vector<Index> indices;
+    indices.reserve(static_cast<size_t>(mesh.triangleCount()) * 3);
+    for (int s = 0; s < mesh.subMeshCount(); ++s)
+        for (uint32_t i : mesh.GetTriangles(s)) indices.push_back(static_cast<Index>(i));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(Index)),
+                 indices.data(), GL_STATIC_DRAW);
+}
 
 const char* kEsPrefix =
     "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
@@ -55,43 +74,39 @@ GLint GlProgram::Loc(const char* name) {
 
 // ---------------------------------------------------------------- targets
 
-bool GlTarget::Ensure(int w, int h, int wantSamples, bool depth) {
+bool GlTarget::Ensure(int w, int h, int wantSamples, bool wantDepth) {
     w = std::max(1, w), h = std::max(1, h);
-    if (fbo && w == width && h == height && wantSamples == samples && depth == hasDepth) return true;
+    wantSamples = std::max(0, wantSamples);
+    if (fbo && w == width && h == height && wantSamples == samples && wantDepth == hasDepth) return true;
     Release();
-    width = w, height = h, samples = wantSamples, hasDepth = depth;
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    width = w, height = h, samples = wantSamples, hasDepth = wantDepth;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (depth && samples == 0) {
-        glGenRenderbuffers(1, &this->depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, this->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, this->depth);
+    if (samples == 0) {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    } else {
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    }
+    if (hasDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (samples == 0)
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        else
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (ok && samples > 0) {
-        glGenRenderbuffers(1, &msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glGenFramebuffers(1, &msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-        if (depth) {
-            glGenRenderbuffers(1, &msDepth);
-            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-        }
-        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) Release();
     return ok;
@@ -99,21 +114,12 @@ bool GlTarget::Ensure(int w, int h, int wantSamples, bool depth) {
 
 void GlTarget::Release() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (msFbo) glDeleteFramebuffers(1, &msFbo);
     if (color) glDeleteTextures(1, &color);
-    GLuint rbs[3] = {depth, msColor, msDepth};
+    GLuint rbs[2] = {colorBuffer, depth};
     for (GLuint rb : rbs)
         if (rb) glDeleteRenderbuffers(1, &rb);
-    fbo = color = depth = msFbo = msColor = msDepth = 0;
+    fbo = color = colorBuffer = depth = 0;
     width = height = samples = 0;
-}
-
-void GlTarget::Resolve() const {
-    if (!msFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // ---------------------------------------------------------------- device
@@ -122,7 +128,7 @@ GlDevice::GlDevice(bool es) : es_(es), id_(g_nextDeviceId++), trash_(std::make_s
 
 GlDevice::~GlDevice() {
     EmptyTrash();
-    for (GlProgram* p : {&lit, &unlit, &shadow, &sky, &sprite, &ui, &blit, &blur})
+    for (GlProgram* p : {&lit, &unlit, &shadow, &sky, &sprite, &ui, &blit})
         if (p->id) glDeleteProgram(p->id);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (streamVao_) glDeleteVertexArrays(1, &streamVao_);
@@ -181,8 +187,7 @@ bool GlDevice::Init(std::string* error) {
     if (!Build(sprite, kSpriteVertex, kSpriteFragment, "sprite", error)) return false;
     if (!Build(ui, kUiVertex, kUiFragment, "UI", error)) return false;
     if (!Build(blit, kBlitVertex, kBlitFragment, "copy", error)) return false;
-    if (!Build(blur, kBlitVertex, kBlurFragment, "motion blur", error)) return false;
-    // Samplers keep fixed units: 0 main texture, 1 shadow map / history.
+    // Samplers keep fixed units: 0 main texture, 1 shadow map.
     for (GlProgram* p : {&lit, &unlit, &sprite, &ui}) {
         Use(*p);
         glUniform1i(p->Loc("u_mainTex"), 0);
@@ -191,9 +196,6 @@ bool GlDevice::Init(std::string* error) {
     glUniform1i(lit.Loc("u_shadowMap"), 1);
     Use(blit);
     glUniform1i(blit.Loc("u_tex"), 0);
-    Use(blur);
-    glUniform1i(blur.Loc("u_tex"), 0);
-    glUniform1i(blur.Loc("u_history"), 1);
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &streamVao_);
@@ -230,6 +232,24 @@ bool GlDevice::Init(std::string* error) {
     while (glGetError() != GL_NO_ERROR) {
     }
     return true;
+}
+
+int GlDevice::SamplesFor(int wanted) {
+    wanted = std::clamp(wanted, 0, maxSamples_);
+    if (wanted == 0) return 0;
+    auto it = samplesFor_.find(wanted);
+    if (it != samplesFor_.end()) return it->second;
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_RGBA8, 1, 1);
+    GLint got = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &rb);
+    int samples = got > 0 ? static_cast<int>(got) : wanted;
+    samplesFor_.emplace(wanted, samples);
+    return samples;
 }
 
 void GlDevice::EmptyTrash() {
@@ -276,24 +296,33 @@ void GlDevice::SetBlend(BlendMode m) {
         case BlendMode::Premultiplied:
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
+        case BlendMode::Trail:
+            glBlendFunc(GL_ONE_MINUS_CONSTANT_ALPHA, GL_CONSTANT_ALPHA);
+            break;
         case BlendMode::Off:
             break;
     }
 }
 
+void GlDevice::SetTrailShare(float keep) {
+    glBlendColor(0.0f, 0.0f, 0.0f, std::clamp(keep, 0.0f, 1.0f));
+}
+
+// The cached states are -1 while unknown (at the start of a frame), so the first call always
+// reaches GL.
 void GlDevice::SetDepth(bool test, bool write) {
-    if (test != (depthTest_ == 1)) {
+    if (depthTest_ != static_cast<int>(test)) {
         depthTest_ = test;
         test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     }
-    if (write != (depthWrite_ == 1)) {
+    if (depthWrite_ != static_cast<int>(write)) {
         depthWrite_ = write;
         glDepthMask(write ? GL_TRUE : GL_FALSE);
     }
 }
 
 void GlDevice::SetCull(bool cull) {
-    if (cull == (cull_ == 1)) return;
+    if (cull_ == static_cast<int>(cull)) return;
     cull_ = cull;
     cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
@@ -336,31 +365,36 @@ GlMesh* GlDevice::Prepare(const Mesh& mesh) {
     for (size_t i = 0; i < pos.size(); ++i) {
         MeshVertex& v = verts[i];
         v.px = pos[i].x, v.py = pos[i].y, v.pz = pos[i].z;
-        Vector3 n = nrm.empty() ? Vector3::up : nrm[i];
-        v.nx = n.x, v.ny = n.y, v.nz = n.z;
+        v.normal = PackNormal(nrm.empty() ? Vector3::up : nrm[i]);
         Vector2 t = uv.empty() ? Vector2::zero : uv[i];
         v.u = t.x, v.v = t.y;
         v.color = col.empty() ? Color32(255, 255, 255, 255) : col[i];
     }
-    std::vector<uint32_t> indices;
+    uint32_t first = 0;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const auto& tri = mesh.GetTriangles(s);
-        gm->submeshes.push_back({static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(tri.size())});
-        indices.insert(indices.end(), tri.begin(), tri.end());
+        auto count = static_cast<uint32_t>(mesh.GetTriangles(s).size());
+        gm->submeshes.push_back({first, count});
+        first += count;
     }
+    // Two-byte indices for meshes of up to 65,535 vertices (nearly all of them).
+    bool shortIndices = pos.size() <= 0xFFFF;
+    gm->indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    gm->indexSize = shortIndices ? sizeof(uint16_t) : sizeof(uint32_t);
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    if (shortIndices)
+        UploadIndices<uint16_t>(mesh);
+    else
+        UploadIndices<uint32_t>(mesh);
     glEnableVertexAttribArray(glsl::kPosition);
     glVertexAttribPointer(glsl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           (void*)offsetof(MeshVertex, px));
     glEnableVertexAttribArray(glsl::kNormal);
-    glVertexAttribPointer(glsl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          (void*)offsetof(MeshVertex, nx));
+    glVertexAttribPointer(glsl::kNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(MeshVertex),
+                          (void*)offsetof(MeshVertex, normal));
     glEnableVertexAttribArray(glsl::kUv);
     glVertexAttribPointer(glsl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           (void*)offsetof(MeshVertex, u));
@@ -456,7 +490,22 @@ void GlDevice::BindTexture(const Texture* t, int unit) {
         bool whole = t2->dirtyAll() || gt->uploadedVersion == 0 || gt->width != t->width() ||
                      gt->height != t->height();
         gt->uploadedVersion = t->version();
-        if (whole) {
+        if (!t2->hasCopy()) {
+            if (whole) {
+                gt->width = t->width(), gt->height = t->height();
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
+                // The fill goes up a strip of rows at a time, from one small buffer.
+                int strip = std::max(1, std::min(t->height(), 16384 / t->width()));
+                std::vector<Color32> rows(static_cast<size_t>(t->width()) * strip, t2->fill());
+                for (int y = 0; y < t->height(); y += strip)
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t->width(), std::min(strip, t->height() - y),
+                                    GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+            }
+            for (const Texture2D::Block& b : t2->pendingBlocks())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                b.pixels.data());
+        } else if (whole) {
             gt->width = t->width(), gt->height = t->height();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          t2->pixels().data());

@@ -33,7 +33,14 @@ public:
     struct Range {
         uint32_t first = 0, count = 0;
     };
-    std::vector<Range> submeshes;
+    std::vector<Range> submeshes;  // in indices
+    GLenum indexType = GL_UNSIGNED_INT;
+    size_t indexSize = sizeof(uint32_t);
+    // Draws a submesh's triangles (the mesh's vertex array bound).
+    void DrawRange(const Range& r) const {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), indexType,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * indexSize));
+    }
     std::weak_ptr<GlTrash> trash;
 };
 
@@ -47,18 +54,18 @@ public:
     std::weak_ptr<GlTrash> trash;
 };
 
-// An offscreen framebuffer with a colour texture (and a multisampled twin when samples > 0).
+// An offscreen framebuffer: a colour texture (and a depth buffer when asked), or with samples > 0
+// multisampled colour and depth buffers that are resolved by blitting into another target.
 struct GlTarget {
-    GLuint fbo = 0, color = 0, depth = 0;
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint fbo = 0;
+    GLuint color = 0;  // the texture; 0 when multisampled
+    GLuint colorBuffer = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
     bool hasDepth = true;
-    // (Re)creates when the size or samples changed; false when the driver refuses.
+    // (Re)creates when the size, samples or depth changed; false (and nothing held) when the driver
+    // refuses.
     bool Ensure(int w, int h, int samples, bool depth);
     void Release();
-    GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
-    // Copies the multisampled picture into the colour texture.
-    void Resolve() const;
 };
 
 struct GlProgram {
@@ -67,7 +74,8 @@ struct GlProgram {
     GLint Loc(const char* name);
 };
 
-enum class BlendMode { Off, Alpha, Additive, Premultiplied };
+// Trail: the drawn colour covers (1 - k) of what is there, k set by SetTrailShare.
+enum class BlendMode { Off, Alpha, Additive, Premultiplied, Trail };
 
 class GlDevice {
 public:
@@ -94,6 +102,8 @@ public:
     void DrawFullscreenTriangle();
 
     void SetBlend(BlendMode m);
+    // The share of the old picture that the Trail blend keeps, 0..1.
+    void SetTrailShare(float keep);
     void SetDepth(bool test, bool write);
     void SetCull(bool cull);
     void Use(GlProgram& p);
@@ -101,9 +111,12 @@ public:
     bool es() const { return es_; }
     uint64_t id() const { return id_; }
     int maxSamples() const { return maxSamples_; }
+    // The samples a multisampled buffer asked for `wanted` really gets (drivers round up to the
+    // counts they have); 0 for 0.
+    int SamplesFor(int wanted);
     const std::shared_ptr<GlTrash>& trash() const { return trash_; }
 
-    GlProgram lit, unlit, shadow, sky, sprite, ui, blit, blur;
+    GlProgram lit, unlit, shadow, sky, sprite, ui, blit;
     int drawCalls = 0;
     int triangles = 0;
 
@@ -116,6 +129,7 @@ private:
     bool es_;
     uint64_t id_;
     int maxSamples_ = 0;
+    std::unordered_map<int, int> samplesFor_;
     std::shared_ptr<GlTrash> trash_;
     GLuint emptyVao_ = 0;
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;

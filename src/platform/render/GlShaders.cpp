@@ -262,13 +262,4 @@ layout(location = 0) out vec4 o_color;
 void main() { o_color = vec4(texture(u_tex, v_uv).rgb, 1.0); }
 )";
 
-const char* const kBlurFragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_tex;
-uniform sampler2D u_history;
-uniform float u_amount;
-layout(location = 0) out vec4 o_color;
-void main() { o_color = vec4(mix(texture(u_tex, v_uv).rgb, texture(u_history, v_uv).rgb, u_amount), 1.0); }
-)";
-
 }  // namespace kv::glsl

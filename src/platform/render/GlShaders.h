@@ -22,6 +22,5 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;
-extern const char* const kBlurFragment;  // frame accumulation for motion blur
 
 }  // namespace kv::glsl

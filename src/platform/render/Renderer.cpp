@@ -32,19 +32,20 @@ struct Renderer::Gpu {
     std::unique_ptr<UiAtlas> atlas;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiGeometry> ui;
-    GlTarget output;  // the frame of a headless window
-    GlTarget sceneTarget;
-    GlTarget history[2];
-    int historyIndex = 0;
+    GlTarget output;        // the frame of a headless window
+    GlTarget sceneTarget;   // the scene picture before the screen effects
+    GlTarget multisampled;  // anti-aliased rows, a band's height
+    GlTarget band;          // a band's rows resolved
+    GlTarget history;       // the motion-blur trail
     bool historyValid = false;
+    bool frameMultisampled = false;  // the window's own framebuffer (no blits into it)
+    size_t multisampleBudget = 0;
     bool warnedTarget = false;
+    bool warnedMultisample = false;
 
     ~Gpu() {
         scene.reset();
-        output.Release();
-        sceneTarget.Release();
-        history[0].Release();
-        history[1].Release();
+        for (GlTarget* t : {&output, &sceneTarget, &multisampled, &band, &history}) t->Release();
     }
 };
 
@@ -58,11 +59,34 @@ bool LoadFonts(const RendererOptions& o, std::unique_ptr<Font>* regular, std::un
     return *bold != nullptr;
 }
 
+// How many bands of rows keep a multisampled buffer (colour and depth, 4 bytes a sample each)
+// within the budget; a band keeps at least 16 rows.
+int MultisampleBands(int width, int height, int samples, size_t budget) {
+    double bytes = static_cast<double>(width) * height * samples * 8.0;
+    int bands = budget > 0 ? static_cast<int>(std::ceil(bytes / static_cast<double>(budget))) : 1;
+    return std::clamp(bands, 1, std::max(1, height / 16));
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
 
-Renderer::Renderer(Window* window, const RendererOptions& options) : window_(window) {
+namespace {
+// Mesa's llvmpipe and softpipe, SwiftShader and the like: the frame is drawn by the CPU.
+bool SoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+size_t ResolveBudget(size_t budget, const Window* window) {
+    if (budget != RendererOptions::kAutoMultisampleBudget) return budget;
+    return window && SoftwareRasteriser(window->glRenderer()) ? RendererOptions::kSoftwareMultisampleBudget : 0;
+}
+}  // namespace
+
+Renderer::Renderer(Window* window, const RendererOptions& options)
+    : window_(window), multisampleBudget_(ResolveBudget(options.multisampleBudget, window)) {
     std::unique_ptr<Font> regular, bold;
     if (options.loadFonts && !LoadFonts(options, &regular, &bold, &error_)) return;
     if (!window || window->api() == GlApi::None) return;  // the null backend
@@ -75,12 +99,24 @@ Renderer::Renderer(Window* window, const RendererOptions& options) : window_(win
     TextFonts fonts{gpu->regular.get(), gpu->bold.get()};
     gpu->scene = std::make_unique<SceneRenderer>(gpu->device, *gpu->atlas, fonts);
     gpu->ui = std::make_unique<UiGeometry>(*gpu->atlas, fonts);
+    gpu->multisampleBudget = multisampleBudget_;
+    if (!window->headless()) {
+        GLint frameSamples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &frameSamples);
+        gpu->frameMultisampled = frameSamples > 0;
+    }
     gpu_ = std::move(gpu);
 }
 
 Renderer::~Renderer() {
     if (gpu_ && window_) window_->MakeCurrent();
     gpu_.reset();
+}
+
+void Renderer::SetMultisampleBudget(size_t bytes) {
+    multisampleBudget_ = bytes;
+    if (gpu_) gpu_->multisampleBudget = bytes;
 }
 
 Renderer* Renderer::Current() {
@@ -131,15 +167,6 @@ void Renderer::DrawFrame() {
     Gpu& g = *gpu_;
     GlDevice& dev = g.device;
     dev.BeginFrame();
-    GLuint outFbo = 0;
-    if (window_->headless()) {
-        if (!g.output.Ensure(w, h, 0, true)) {
-            if (!g.warnedTarget) Log::Error("The offscreen frame of ", w, "x", h, " cannot be created.");
-            g.warnedTarget = true;
-            return;
-        }
-        outFbo = g.output.fbo;
-    }
     const QualityLevel& q = QualitySettings::current();
     g.scene->BeginFrame(world);
 
@@ -162,73 +189,145 @@ void Renderer::DrawFrame() {
                             c->pixelWidth(), c->pixelHeight(), q);
     }
 
+    // The screen effects decide where the cameras draw: straight into the frame, or into a scene
+    // picture (at the resolution scale) that goes on to the frame, through the motion-blur trail.
     float blur = 0.0f;
     for (Camera* c : screen)
         if (auto* mb = c->GetComponent<MotionBlur>(); mb && mb->enabled())
             blur = std::max(blur, mb->blurAmount);
     blur = std::clamp(blur, 0.0f, 0.92f);
     float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
-    int samples = std::min(q.msaa, dev.maxSamples());
     int sw = std::max(1, static_cast<int>(std::lround(w * scale))),
         sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    bool useScene = scale < 0.999f || samples > 0 || blur > 0.001f;
-    if (useScene && !g.sceneTarget.Ensure(sw, sh, samples, true)) {
-        useScene = samples > 0 ? g.sceneTarget.Ensure(sw, sh, 0, true) : false;
-    }
-    if (!useScene) sw = w, sh = h;
-    glBindFramebuffer(GL_FRAMEBUFFER, useScene ? g.sceneTarget.drawFbo() : outFbo);
-    if (screen.empty()) {
-        glViewport(0, 0, sw, sh);
-        glClearColor(0, 0, 0, 1);
-        dev.SetDepth(true, true);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (Camera* c : screen) {
-        int vx = static_cast<int>(c->rect.x * sw), vy = static_cast<int>(c->rect.y * sh);
-        int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)),
-            vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
-        g.scene->DrawCamera(*c, vx, vy, vw, vh, q);
-    }
+    bool scaled = sw != w || sh != h;
 
-    if (useScene) {
-        g.sceneTarget.Resolve();
-        GLuint src = g.sceneTarget.color;
-        dev.SetDepth(false, false);
-        dev.SetBlend(BlendMode::Off);
-        dev.SetCull(false);
-        if (blur > 0.001f && g.history[0].Ensure(sw, sh, 0, false) && g.history[1].Ensure(sw, sh, 0, false)) {
-            int cur = g.historyIndex, next = 1 - cur;
-            glViewport(0, 0, sw, sh);
-            if (!g.historyValid) {
-                glBindFramebuffer(GL_FRAMEBUFFER, g.history[cur].fbo);
-                dev.Use(dev.blit);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, src);
-                dev.DrawFullscreenTriangle();
-                g.historyValid = true;
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, g.history[next].fbo);
-            dev.Use(dev.blur);
-            glUniform1f(dev.blur.Loc("u_amount"), blur);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, g.history[cur].color);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, src);
-            dev.DrawFullscreenTriangle();
-            g.historyIndex = next;
-            src = g.history[next].color;
-        } else {
-            g.historyValid = false;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
-        glViewport(0, 0, w, h);
-        dev.Use(dev.blit);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, src);
-        dev.DrawFullscreenTriangle();
-    } else {
+    // Anti-aliasing draws into a multisampled buffer. One that would pass the budget is drawn in
+    // bands of rows, one after the other through a buffer of a band's height: the same picture,
+    // a fraction of the memory, at the price of sending the geometry of each band again.
+    int samples = dev.SamplesFor(q.msaa);
+    int bands = 1, bandH = sh;
+    if (samples > 0) {
+        bands = MultisampleBands(sw, sh, samples, g.multisampleBudget);
+        bandH = (sh + bands - 1) / bands;
+    }
+    bool trail = blur > 0.001f && g.history.Ensure(sw, sh, 0, false);
+    // Resolved rows reach their place by a blit when they can; a band that must be blended into
+    // the trail, or moved into a multisampled frame, goes through a single-sampled band first.
+    bool toFrame = !scaled && !trail;
+    bool viaBand = samples > 0 && (bands > 1 || trail || (toFrame && g.frameMultisampled));
+    if (samples > 0 && (!g.multisampled.Ensure(sw, bandH, samples, true) ||
+                        (viaBand && !g.band.Ensure(sw, bandH, 0, false)))) {
+        if (!g.warnedMultisample)
+            Log::Warning("Anti-aliasing is off: its multisampled buffer cannot be created here.");
+        g.warnedMultisample = true;
+        samples = 0;
+    }
+    if (samples == 0) {
+        bands = 1, bandH = sh, viaBand = false;
+        g.multisampled.Release();
+    }
+    if (!viaBand) g.band.Release();
+    if (!trail) {
+        g.history.Release();
         g.historyValid = false;
     }
+    bool direct = samples == 0 && toFrame;
+    // The scene picture: what the cameras draw into when not multisampled, else what the bands
+    // resolve into when it is scaled to the frame afterwards.
+    bool needScene = !direct && (samples == 0 || (scaled && !trail));
+    if (!needScene || !g.sceneTarget.Ensure(sw, sh, 0, samples == 0)) {
+        g.sceneTarget.Release();
+        if (needScene) {
+            // No scene picture: draw straight into the frame, without the effects.
+            direct = true, toFrame = true, trail = scaled = viaBand = false;
+            samples = 0, bands = 1, sw = w, sh = h, bandH = h;
+            g.multisampled.Release();
+            g.band.Release();
+            g.history.Release();
+            g.historyValid = false;
+        }
+    }
+
+    GLuint outFbo = 0;
+    if (window_->headless()) {
+        // A depth buffer only when the cameras draw straight into the frame.
+        if (!g.output.Ensure(w, h, 0, direct)) {
+            if (!g.warnedTarget) Log::Error("The offscreen frame of ", w, "x", h, " cannot be created.");
+            g.warnedTarget = true;
+            return;
+        }
+        outFbo = g.output.fbo;
+    }
+
+    // Draws a texture over a block of a framebuffer, keeping `keep` of what was there.
+    auto drawOver = [&](GLuint fbo, GLuint tex, int x, int y, int tw, int th, float keep) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(x, y, tw, th);
+        dev.SetDepth(false, false);
+        dev.SetCull(false);
+        if (keep > 0.0f) {
+            dev.SetBlend(BlendMode::Trail);
+            dev.SetTrailShare(keep);
+        } else {
+            dev.SetBlend(BlendMode::Off);
+        }
+        dev.Use(dev.blit);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        dev.DrawFullscreenTriangle();
+        dev.SetBlend(BlendMode::Off);
+    };
+    float keep = trail && g.historyValid ? blur : 0.0f;
+    GLuint destFbo = trail ? g.history.fbo : (scaled ? g.sceneTarget.fbo : outFbo);
+
+    for (int b = 0; b < bands; ++b) {
+        int y0 = b * bandH, rows = std::min(bandH, sh - y0);
+        GLuint drawInto = samples > 0 ? g.multisampled.fbo : direct ? outFbo : g.sceneTarget.fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
+        if (screen.empty()) {
+            glViewport(0, 0, sw, samples > 0 ? bandH : sh);
+            glClearColor(0, 0, 0, 1);
+            dev.SetDepth(true, true);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (Camera* c : screen) {
+            int vx = static_cast<int>(c->rect.x * sw), vy = static_cast<int>(c->rect.y * sh);
+            int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)),
+                vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
+            ViewBand vb;
+            if (samples > 0) {
+                int r0 = std::max(0, y0 - vy), r1 = std::min(vh, y0 + rows - vy);
+                if (r0 >= r1) continue;
+                vb.ndcY0 = 2.0f * static_cast<float>(r0) / static_cast<float>(vh) - 1.0f;
+                vb.ndcY1 = 2.0f * static_cast<float>(r1) / static_cast<float>(vh) - 1.0f;
+                vb.first = r0 == std::max(0, -vy);
+                vy -= y0;  // the band's rows are the buffer's rows
+            }
+            g.scene->DrawCamera(*c, vx, vy, vw, vh, q, vb);
+        }
+        if (samples == 0) break;
+        // Resolve the band's rows and put them in place (blits obey the scissor: none).
+        glDisable(GL_SCISSOR_TEST);
+        dev.SetDepth(false, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.multisampled.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viaBand ? g.band.fbo : destFbo);
+        glBlitFramebuffer(0, 0, sw, rows, 0, 0, sw, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!viaBand) continue;
+        if (trail || (toFrame && g.frameMultisampled)) {
+            // The band texture's rows past the picture's top fall outside the target.
+            drawOver(destFbo, g.band.color, 0, y0, sw, bandH, keep);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.band.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
+            glBlitFramebuffer(0, 0, sw, rows, 0, y0, sw, y0 + rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+    stats_.multisampleBands = samples > 0 ? bands : 0;
+
+    if (trail && samples == 0) drawOver(g.history.fbo, g.sceneTarget.color, 0, 0, sw, sh, keep);
+    if (trail) g.historyValid = true;
+    GLuint picture = trail ? g.history.color : needScene ? g.sceneTarget.color : 0;
+    if (picture) drawOver(outFbo, picture, 0, 0, w, h, 0.0f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
     glViewport(0, 0, w, h);

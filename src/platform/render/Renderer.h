@@ -6,6 +6,7 @@
 //
 // Without a GPU (no window, or no GL context) it is the null backend: frames cost next to nothing
 // (only the cameras are counted), pixels read back empty and screenshots fail with a sentence.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     bool loadFonts = true;
+    // Bytes the anti-aliasing's multisampled buffer may take; a frame that needs more is drawn
+    // in bands of rows that each fit (0: never in bands). The same picture either way; each more
+    // band sends again the geometry that reaches into it. 16 MB: 1280x720 at 4 samples in two
+    // bands. kAutoMultisampleBudget chooses by driver: a software rasteriser keeps its buffers in
+    // the game's own memory, so it gets kSoftwareMultisampleBudget; a GPU's buffers are its own
+    // and are never split.
+    static constexpr size_t kAutoMultisampleBudget = static_cast<size_t>(-1);
+    static constexpr size_t kSoftwareMultisampleBudget = 16u << 20;
+    size_t multisampleBudget = kAutoMultisampleBudget;
 };
 
 struct RenderStats {
@@ -34,6 +44,7 @@ struct RenderStats {
     int uiQuads = 0;
     int particles = 0;
     bool shadows = false;
+    int multisampleBands = 0;  // bands of rows the anti-aliased scene was drawn in; 0 without it
 };
 
 class Renderer final : public Subsystem {
@@ -67,6 +78,10 @@ public:
     // The contents of a render texture, top row first; empty without a GPU.
     std::vector<Color32> ReadPixels(RenderTexture& texture);
 
+    // See RendererOptions::multisampleBudget; applies from the next frame.
+    void SetMultisampleBudget(size_t bytes);
+    size_t multisampleBudget() const { return multisampleBudget_; }
+
     // Called after the UI, with the frame bound (debug overlays).
     std::function<void()> overlayHook;
     bool drawUi = true;
@@ -82,6 +97,7 @@ private:
     Window* window_ = nullptr;
     std::string error_;
     RenderStats stats_;
+    size_t multisampleBudget_ = 0;
 };
 
 }  // namespace kv

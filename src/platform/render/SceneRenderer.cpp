@@ -37,9 +37,10 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 struct Frustum {
     Vector4 planes[6];
-    explicit Frustum(const Matrix4x4& vp) {
+    // The view's clip volume, narrowed to -1 <= y0 <= y <= y1 <= 1 (a band of rows).
+    explicit Frustum(const Matrix4x4& vp, float y0 = -1.0f, float y1 = 1.0f) {
         Vector4 r0 = vp.GetRow(0), r1 = vp.GetRow(1), r2 = vp.GetRow(2), r3 = vp.GetRow(3);
-        Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        Vector4 p[6] = {r3 + r0, r3 - r0, r1 - r3 * y0, r3 * y1 - r1, r3 + r2, r3 - r2};
         for (int i = 0; i < 6; ++i) {
             float len = std::sqrt(p[i].x * p[i].x + p[i].y * p[i].y + p[i].z * p[i].z);
             planes[i] = len > 0.0f ? p[i] / len : p[i];
@@ -91,6 +92,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::BeginFrame(World* world) {
     world_ = world;
+    frameTime_ = Time::realtimeSinceStartup();
     meshDraws = 0;
     particleCount = 0;
     shadowsDrawn = false;
@@ -150,7 +152,9 @@ bool SceneRenderer::EnsureShadowMap(int size) {
     shadowSize_ = size;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits are plenty for the sun's orthographic depth (a few millimetres over the covered
+    // range, linear, under the polygon offset) and take half the memory of 24 (stored in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -221,8 +225,7 @@ void SceneRenderer::RenderShadows(const Camera* focus, const QualityLevel& q) {
         for (size_t s = 0; s < d.gpu->submeshes.size(); ++s) {
             const Material* m = d.renderer->MaterialFor(static_cast<int>(s));
             if (!m || m->shader()->isTransparent() || d.gpu->submeshes[s].count == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.gpu->submeshes[s].count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(d.gpu->submeshes[s].first * sizeof(uint32_t)));
+            d.gpu->DrawRange(d.gpu->submeshes[s]);
             ++dev_.drawCalls;
         }
     }
@@ -280,7 +283,8 @@ void SceneRenderer::SetCameraUniforms(GlProgram& p, const Matrix4x4& viewProj, c
     glUniform3fv(p.Loc("u_pointColor"), 4, col);
 }
 
-void SceneRenderer::DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh, const QualityLevel& q) {
+void SceneRenderer::DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh, const QualityLevel& q,
+                               const ViewBand& band) {
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -311,7 +315,7 @@ void SceneRenderer::DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh
     Matrix4x4 viewProj = cam.projectionMatrix() * view;
     Vector3 camPos = cam.transform()->position();
     Vector3 camFwd = cam.transform()->forward();
-    Frustum frustum(viewProj);
+    Frustum frustum(viewProj, band.ndcY0, band.ndcY1);
     float maxDist = cam.orthographic ? 1e30f : std::min(cam.farClipPlane, q.drawDistance);
 
     opaque_.clear();
@@ -352,8 +356,8 @@ void SceneRenderer::DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh
     dev_.SetDepth(true, false);
     DrawItems(transparent_, true);
     SetCameraUniforms(dev_.sprite, viewProj, camPos, false);
-    DrawParticles(cam, viewProj);
-    DrawTextMeshes(cam, viewProj);
+    DrawParticles(cam, viewProj, band);
+    DrawTextMeshes(cam, viewProj, band);
     dev_.SetDepth(true, true);
     dev_.SetBlend(BlendMode::Off);
 }
@@ -406,8 +410,7 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, bool transparent) 
         glUniformMatrix3fv(locNormal, 1, GL_FALSE, nm);
         const GlMesh::Range& r = it.d->gpu->submeshes[static_cast<size_t>(it.submesh)];
         glBindVertexArray(it.d->gpu->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
+        it.d->gpu->DrawRange(r);
         ++dev_.drawCalls;
         ++meshDraws;
         dev_.triangles += static_cast<int>(r.count / 3);
@@ -437,7 +440,7 @@ void SceneRenderer::DrawSky(const Camera& cam) {
     Vector4 sd = m->HasProperty("_SunDirection") ? m->GetVector("_SunDirection") : Vector4(toSun_, 0.0f);
     glUniform3f(p.Loc("u_sunDir"), sd.x, sd.y, sd.z);
     glUniform4f(p.Loc("u_params"), m->GetFloat("_SunSize", 1.0f), m->GetFloat("_Stars", 0.0f),
-                m->GetFloat("_Clouds", 0.0f), Time::realtimeSinceStartup());
+                m->GetFloat("_Clouds", 0.0f), frameTime_);
     glUniform1f(p.Loc("u_exponent"), m->GetFloat("_Exponent", 0.6f));
     dev_.SetDepth(false, false);
     dev_.SetBlend(BlendMode::Off);
@@ -448,11 +451,11 @@ void SceneRenderer::DrawSky(const Camera& cam) {
 
 // ---------------------------------------------------------------- particles and 3-D text
 
-void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) {
+void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj, const ViewBand& band) {
     if (particles_.empty()) return;
     Vector3 camPos = cam.transform()->position();
     Vector3 right = cam.transform()->right(), up = cam.transform()->up();
-    Frustum frustum(viewProj);
+    Frustum frustum(viewProj), inBand(viewProj, band.ndcY0, band.ndcY1);
     GlProgram& p = dev_.sprite;
     dev_.Use(p);
     dev_.SetDepth(true, false);
@@ -482,6 +485,8 @@ void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) 
             Vector3 c = worldPos(pt);
             float s = pt->size * Mathf::Lerp(1.0f, ps->endSizeFactor, t) * 0.5f;
             if (!frustum.Sphere(c, s * 2.0f)) continue;
+            if (band.first) ++particleCount;
+            if (!inBand.Sphere(c, s * 2.0f)) continue;
             Color col = Color::Lerp(ps->startColor, ps->endColor, t) * pt->tint;
             Vector3 ax, ay;
             if (ps->velocityStretch > 0.0f) {
@@ -502,7 +507,6 @@ void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) 
             for (int k = 0; k < 4; ++k)
                 stream_.push_back({q[k].x, q[k].y, q[k].z, uvs[k][0], uvs[k][1], c32});
             streamIdx_.insert(streamIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-            ++particleCount;
         }
         if (stream_.empty()) continue;
         bool add = ps->blend == ParticleBlend::Additive;
@@ -513,9 +517,9 @@ void SceneRenderer::DrawParticles(const Camera& cam, const Matrix4x4& viewProj) 
     }
 }
 
-void SceneRenderer::DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj) {
+void SceneRenderer::DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj, const ViewBand& band) {
     if (texts_.empty() || !fonts_.regular) return;
-    Frustum frustum(viewProj);
+    Frustum frustum(viewProj, band.ndcY0, band.ndcY1);
     stream_.clear();
     streamIdx_.clear();
     for (TextMesh* tm : texts_) {

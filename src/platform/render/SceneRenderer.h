@@ -21,6 +21,14 @@ class TextMesh;
 class World;
 struct QualityLevel;
 
+// The part of a camera's viewport that lies inside the framebuffer being drawn, when a frame is
+// drawn in bands of rows (see Renderer): ndcY0..ndcY1 of the viewport's -1..1. The first band of a
+// camera is the one that counts its particles.
+struct ViewBand {
+    float ndcY0 = -1.0f, ndcY1 = 1.0f;
+    bool first = true;
+};
+
 class SceneRenderer {
 public:
     SceneRenderer(GlDevice& device, UiAtlas& atlas, TextFonts fonts);
@@ -29,8 +37,10 @@ public:
     void BeginFrame(World* world);
     // Shadow map for the region around the focus camera (when the quality level and the sun allow).
     void RenderShadows(const Camera* focus, const QualityLevel& quality);
-    // Draws the camera into the bound framebuffer, inside the given viewport (pixels).
-    void DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh, const QualityLevel& quality);
+    // Draws the camera into the bound framebuffer, inside the given viewport (pixels). With a band,
+    // what lies wholly outside it is skipped (the viewport may reach past the framebuffer).
+    void DrawCamera(const Camera& cam, int vx, int vy, int vw, int vh, const QualityLevel& quality,
+                    const ViewBand& band = {});
 
     int meshDraws = 0;
     int particleCount = 0;
@@ -55,14 +65,15 @@ private:
     void SetCameraUniforms(GlProgram& p, const Matrix4x4& viewProj, const Vector3& camPos, bool lit);
     void DrawItems(const std::vector<Item>& items, bool transparent);
     void DrawSky(const Camera& cam);
-    void DrawParticles(const Camera& cam, const Matrix4x4& viewProj);
-    void DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj);
+    void DrawParticles(const Camera& cam, const Matrix4x4& viewProj, const ViewBand& band);
+    void DrawTextMeshes(const Camera& cam, const Matrix4x4& viewProj, const ViewBand& band);
     bool EnsureShadowMap(int size);
 
     GlDevice& dev_;
     UiAtlas& atlas_;
     TextFonts fonts_;
     World* world_ = nullptr;
+    float frameTime_ = 0.0f;  // one clock for every band and camera of a frame
     std::vector<Drawable> drawables_;
     std::vector<Item> opaque_, transparent_;
     std::vector<ParticleSystem*> particles_;

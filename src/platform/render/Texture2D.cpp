@@ -10,15 +10,47 @@ Texture2D::Texture2D(int width, int height, bool mipmaps) : mipmaps_(mipmaps) {
     filterMode = mipmaps ? FilterMode::Trilinear : FilterMode::Bilinear;
 }
 
+std::shared_ptr<Texture2D> Texture2D::WithoutCopy(int width, int height, Color32 fill, bool mipmaps) {
+    auto t = std::make_shared<Texture2D>(1, 1, mipmaps);
+    t->hasCopy_ = false;
+    t->pixels_ = {};
+    t->fill_ = fill;
+    t->Resize(width, height);
+    return t;
+}
+
+void Texture2D::ReleaseCopyAfterUpload(std::function<std::vector<Color32>()> repaint) {
+    if (!hasCopy_) return;
+    Repaint();
+    repaint_ = std::move(repaint);
+}
+
+void Texture2D::Repaint() const {
+    if (!released_) return;
+    released_ = false;
+    pixels_ = repaint_();
+    pixels_.resize(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
+}
+
+void Texture2D::Edit() {
+    Repaint();
+    repaint_ = nullptr;
+}
+
 void Texture2D::Resize(int width, int height) {
+    repaint_ = nullptr;
+    released_ = false;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
+    if (hasCopy_) pixels_.assign(static_cast<size_t>(width_) * height_, Color32(255, 255, 255, 255));
+    blocks_.clear();
     dirtyAll_ = true;
     Touch();
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (!hasCopy_) return fill_;
+    Repaint();
     x = Wrap(x, width_);
     y = Wrap(y, height_);
     return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -26,15 +58,49 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!hasCopy_) {
+        SetPixelBlock(x, y, 1, 1, &c);
+        return;
+    }
+    Edit();
     pixels_[static_cast<size_t>(y) * width_ + x] = c;
 }
 
 void Texture2D::Fill(const Color& c) {
+    if (!hasCopy_) {
+        fill_ = c.ToColor32();
+        blocks_.clear();
+        dirtyAll_ = true;
+        return;
+    }
+    Edit();
     std::fill(pixels_.begin(), pixels_.end(), c.ToColor32());
 }
 
+void Texture2D::SetPixelBlock(int x, int y, int w, int h, const Color32* block) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (hasCopy_) {
+        Edit();
+        for (int j = y0; j < y1; ++j)
+            std::copy_n(block + static_cast<size_t>(j - y) * w + (x0 - x), x1 - x0,
+                        pixels_.begin() + static_cast<long>(j) * width_ + x0);
+        return;
+    }
+    Block b{x0, y0, x1 - x0, y1 - y0, {}};
+    b.pixels.reserve(static_cast<size_t>(b.width) * b.height);
+    for (int j = y0; j < y1; ++j) {
+        const Color32* row = block + static_cast<size_t>(j - y) * w + (x0 - x);
+        b.pixels.insert(b.pixels.end(), row, row + b.width);
+    }
+    blocks_.push_back(std::move(b));
+}
+
 void Texture2D::SetPixels32(std::vector<Color32> pixels) {
-    if (pixels.size() != pixels_.size()) return;
+    if (!hasCopy_ || pixels.size() != static_cast<size_t>(width_) * height_) return;
+    repaint_ = nullptr;
+    released_ = false;
     pixels_ = std::move(pixels);
 }
 
@@ -72,6 +138,11 @@ void Texture2D::DirtyRegion(int* x, int* y, int* w, int* h) const {
 }
 
 void Texture2D::MarkUploaded() const {
+    if (repaint_ && !released_) {
+        released_ = true;
+        std::vector<Color32>().swap(pixels_);
+    }
+    blocks_.clear();
     dirtyAll_ = false;
     dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }

@@ -1,13 +1,15 @@
 #include "platform/render/UiAtlas.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kv {
 
+// Only the card reads the atlas: it keeps no CPU copy, and what is packed goes up block by block.
 UiAtlas::UiAtlas(int size, int maxSize)
     : size_(size),
       maxSize_(std::max(size, maxSize)),
-      texture_(std::make_shared<Texture2D>(size, size, false)) {
+      texture_(Texture2D::WithoutCopy(size, size, Color32(255, 255, 255, 0))) {
     texture_->name = "ui atlas";
     texture_->wrapMode = TextureWrapMode::Clamp;
     texture_->filterMode = FilterMode::Bilinear;
@@ -15,7 +17,7 @@ UiAtlas::UiAtlas(int size, int maxSize)
 }
 
 void UiAtlas::Reset() {
-    std::fill(texture_->mutablePixels().begin(), texture_->mutablePixels().end(), Color32(255, 255, 255, 0));
+    texture_->Fill(Color(1.0f, 1.0f, 1.0f, 0.0f));
     sprites_.clear();
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfH_ = 0;
@@ -23,8 +25,8 @@ void UiAtlas::Reset() {
     dirtyAll_ = true;
     int x, y;
     Allocate(4, 4, &x, &y);
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) texture_->SetPixel32(x + i, y + j, Color32(255, 255, 255, 255));
+    const std::vector<Color32> white(16, Color32(255, 255, 255, 255));
+    texture_->SetPixelBlock(x, y, 4, 4, white.data());
     // Sample the middle of the block so filtering never reaches the transparent surround.
     white_ = {(x + 2.0f) / size_, (y + 2.0f) / size_, (x + 2.0f) / size_, (y + 2.0f) / size_};
 }
@@ -72,10 +74,12 @@ bool UiAtlas::FindSprite(const Texture2D& sprite, AtlasRect* out) {
     int x, y;
     if (!Allocate(w, h, &x, &y)) return false;
     // Copy with the edge texels repeated into the apron, so bilinear filtering stays inside.
+    std::vector<Color32> block(static_cast<size_t>(w + 2) * (h + 2));
     for (int j = -1; j <= h; ++j)
         for (int i = -1; i <= w; ++i)
-            texture_->SetPixel32(x + i, y + j,
-                                 sprite.GetPixel32(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1)));
+            block[static_cast<size_t>(j + 1) * (w + 2) + (i + 1)] =
+                sprite.GetPixel32(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1));
+    texture_->SetPixelBlock(x - 1, y - 1, w + 2, h + 2, block.data());
     MarkDirty(x - 1, y - 1, w + 2, h + 2);
     AtlasRect r = RectOf(x, y, w, h);
     sprites_[&sprite] = {sprite.version(), r};
@@ -96,11 +100,13 @@ const AtlasGlyph* UiAtlas::FindGlyph(const Font& font, int fontId, uint32_t code
         int x, y;
         if (!Allocate(bmp.width, bmp.height, &x, &y)) return nullptr;
         // Glyph rows come top-down; texture rows run bottom-up.
+        std::vector<Color32> block(static_cast<size_t>(bmp.width) * bmp.height);
         for (int j = 0; j < bmp.height; ++j)
             for (int i = 0; i < bmp.width; ++i) {
                 uint8_t a = bmp.alpha[static_cast<size_t>(j) * bmp.width + i];
-                texture_->SetPixel32(x + i, y + bmp.height - 1 - j, Color32(255, 255, 255, a));
+                block[static_cast<size_t>(bmp.height - 1 - j) * bmp.width + i] = Color32(255, 255, 255, a);
             }
+        texture_->SetPixelBlock(x, y, bmp.width, bmp.height, block.data());
         g.rect = RectOf(x, y, bmp.width, bmp.height);
         MarkDirty(x, y, bmp.width, bmp.height);
     }

@@ -24,18 +24,20 @@ void ChooseVideoDriver(bool headless) {
     if (!HasDisplay() || headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
-void SetContextAttributes(GlApi api, int samples) {
+// A headless window's own framebuffer is never drawn into (the renderer has its offscreen frame),
+// so it gets neither a depth buffer nor a second buffer.
+void SetContextAttributes(GlApi api, int samples, bool headless) {
     SDL_GL_ResetAttributes();
     bool es = api == GlApi::Es30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, headless ? 0 : 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, headless ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
@@ -84,14 +86,17 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     }
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
+    // A hidden window only carries the context: the smallest surface will do (its pixels would
+    // otherwise sit unused beside the offscreen frame).
+    int sdlW = options.headless ? 1 : w, sdlH = options.headless ? 1 : h;
     // Context attributes must be set before the window exists; the first try decides the pixel format.
-    SetContextAttributes(GlApi::Es30, options.headless ? 0 : options.msaaSamples);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SetContextAttributes(GlApi::Es30, options.headless ? 0 : options.msaaSamples, options.headless);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sdlW,
+                               sdlH, flags);
     if (!window_ && options.msaaSamples > 0) {
-        SetContextAttributes(GlApi::Es30, 0);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
+        SetContextAttributes(GlApi::Es30, 0, options.headless);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   sdlW, sdlH, flags);
     }
     if (!window_) {
         *error = std::string("The game window could not be opened (") + SDL_GetError() + ").";
@@ -115,7 +120,7 @@ bool Window::CreateContext(std::string* error) {
     for (GlApi api : {GlApi::Es30, GlApi::Core33}) {
         if (options_.onlyApi != GlApi::None && api != options_.onlyApi) continue;
         for (int s : {samples, 0}) {
-            SetContextAttributes(api, s);
+            SetContextAttributes(api, s, options_.headless);
             SDL_GLContext ctx = SDL_GL_CreateContext(win);
             if (!ctx) {
                 if (s == 0) break;

@@ -111,6 +111,9 @@ protected:
         ASSERT_EQ(pixels_.size(), static_cast<size_t>(kWidth * kHeight));
     }
 
+    // The suite's window, for tests that make a renderer of their own.
+    static kv::Window* window() { return window_.get(); }
+
     std::unique_ptr<kv::World> world;
     kv::Renderer* renderer = nullptr;
     kv::QualityLevel quality0;
