@@ -26,11 +26,14 @@ Cache& CacheOf(CacheSlot slot) {
 }
 
 template <class Make>
+// make is kept to paint the texture again, so it holds its values, not references.
 std::shared_ptr<kv::Texture2D> Cached(CacheSlot slot, int key, Make make) {
     Cache& cache = CacheOf(slot);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto t = make();
+    // The card keeps the pixels once they are up; they are painted again if anything reads them.
+    t->ReleaseCopyAfterUpload([make] { return make()->pixels(); });
     cache[key] = t;
     return t;
 }
@@ -363,12 +366,12 @@ std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
 
 std::shared_ptr<kv::Texture2D> PaintTexture(int paint) {
     int i = Wrap(paint, PaintCount());
-    return Cached(kPaintCache, i, [&] { return MakePaint(Paints()[static_cast<size_t>(i)]); });
+    return Cached(kPaintCache, i, [=] { return MakePaint(Paints()[static_cast<size_t>(i)]); });
 }
 
 std::shared_ptr<kv::Texture2D> RimTexture(int rim) {
     int i = Wrap(rim, RimCount());
-    return Cached(kRimCache, i, [&] { return MakeRim(RimStyles()[static_cast<size_t>(i)]); });
+    return Cached(kRimCache, i, [=] { return MakeRim(RimStyles()[static_cast<size_t>(i)]); });
 }
 
 int RiderSuitCount() {
@@ -377,11 +380,11 @@ int RiderSuitCount() {
 
 std::shared_ptr<kv::Texture2D> RiderSuitTexture(int bikeIndex) {
     int i = Wrap(bikeIndex, RiderSuitCount());
-    return Cached(kSuitCache, i, [&] { return MakeSuit(i); });
+    return Cached(kSuitCache, i, [=] { return MakeSuit(i); });
 }
 
 std::shared_ptr<kv::Texture2D> SurfaceTexture(Surface surface) {
-    return Cached(kSurfaceCache, static_cast<int>(surface), [&] { return MakeSurface(surface); });
+    return Cached(kSurfaceCache, static_cast<int>(surface), [=] { return MakeSurface(surface); });
 }
 
 int FacadeStyleCount() {
@@ -390,7 +393,7 @@ int FacadeStyleCount() {
 
 std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night) {
     int key = Wrap(style, FacadeStyleCount()) * 2 + (night ? 1 : 0);
-    return Cached(kFacadeCache, key, [&] { return MakeFacade(Wrap(style, FacadeStyleCount()), night); });
+    return Cached(kFacadeCache, key, [=] { return MakeFacade(Wrap(style, FacadeStyleCount()), night); });
 }
 
 int BillboardCount() {
@@ -399,7 +402,7 @@ int BillboardCount() {
 
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand) {
     int i = Wrap(brand, BillboardCount());
-    return Cached(kBillboardCache, i, [&] { return MakeBillboard(i); });
+    return Cached(kBillboardCache, i, [=] { return MakeBillboard(i); });
 }
 
 void ClearTextureCache() {
