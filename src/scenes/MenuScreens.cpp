@@ -61,7 +61,8 @@ void BuildTopBar(MenuManager& m, kv::GameObject* canvas) {
 void BuildMainPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "mainPanel", true);
     m.mainPanel = p;
-    ui::Label(p, "Title", "KORVANE", Place::Centre(0, 370, 1400, 210), 170, theme::kText, true);
+    // Sized to keep clear of the settings button at the top right.
+    ui::Label(p, "Title", "KORVANE", Place::Centre(0, 370, 1400, 210), 145, theme::kText, true);
     ui::Panel(p, "TitleStripe", Place::Centre(0, 262, 560, 12), theme::kPrimary, sprites::kPill);
     ui::Label(p, "Tagline", "STREET  •  STADIUM  •  SAND", Place::Centre(0, 205, 1200, 70), 40,
               theme::kTextDim, true);
