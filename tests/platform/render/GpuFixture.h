@@ -24,6 +24,21 @@
 
 namespace kvtest {
 
+// A material of one colour on the given shader.
+inline std::shared_ptr<kv::Material> Flat(const kv::Shader* shader, kv::Color c) {
+    auto m = std::make_shared<kv::Material>(shader);
+    m->SetColor(c);
+    return m;
+}
+
+// A square of side `size` in the x-y plane facing -z (towards a camera on the -z side).
+inline std::shared_ptr<kv::Mesh> Square(float size) {
+    kv::MeshBuilder b;
+    float h = size * 0.5f;
+    b.AddQuad({-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0});
+    return b.Build("square");
+}
+
 class GpuTest : public ::testing::Test {
 public:
     // The GL driver stays loaded for the whole run (as in the game), so the leak checker can name

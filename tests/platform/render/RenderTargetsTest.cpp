@@ -13,22 +13,12 @@
 #include "platform/ui/Ui.h"
 
 using namespace kv;
+using kvtest::Flat;
 using kvtest::GpuTest;
+using kvtest::Square;
 
 namespace {
 
-std::shared_ptr<Material> Flat(const Shader* shader, Color c) {
-    auto m = std::make_shared<Material>(shader);
-    m->SetColor(c);
-    return m;
-}
-
-std::shared_ptr<Mesh> Square(float size) {
-    MeshBuilder b;
-    float h = size * 0.5f;
-    b.AddQuad({-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0});
-    return b.Build("square");
-}
 
 struct Difference {
     int pixels = 0;  // differing by more than the tolerance in some channel

@@ -12,25 +12,9 @@
 #include "platform/ui/TextMesh.h"
 
 using namespace kv;
+using kvtest::Flat;
 using kvtest::GpuTest;
-
-namespace {
-
-std::shared_ptr<Material> Flat(const Shader* shader, Color c) {
-    auto m = std::make_shared<Material>(shader);
-    m->SetColor(c);
-    return m;
-}
-
-// A square of side `size` in the x-y plane facing -z (towards a camera on the -z side).
-std::shared_ptr<Mesh> Square(float size) {
-    MeshBuilder b;
-    float h = size * 0.5f;
-    b.AddQuad({-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0});
-    return b.Build("square");
-}
-
-}  // namespace
+using kvtest::Square;
 
 TEST_F(GpuTest, LitCubeSidesFollowTheLight) {
     // Looking down a corner of the cube: +x face on the right, -z face on the left, top above.
