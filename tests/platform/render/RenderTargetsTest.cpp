@@ -19,7 +19,6 @@ using kvtest::Square;
 
 namespace {
 
-
 struct Difference {
     int pixels = 0;  // differing by more than the tolerance in some channel
     int rows = 0;    // rows with more than a quarter of their pixels so
