@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "content/ThemePictures.h"
 #include "content/UiSprites.h"
 #include "flow/SceneNames.h"
 #include "menu/MenuCatalogues.h"
@@ -22,8 +21,7 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     if (!LoadFlowData(*flow, error)) return false;
     auto menu = std::make_shared<MenuCatalogues>();
     if (!LoadMenuCatalogues(*menu, error)) return false;
-    content::RegisterUiSprites();
-    content::RegisterThemePictures();
+    content::RegisterUiSprites();  // the theme pictures too
     // A headless run never hands an address to the system.
     if (options.headless) kv::LinkOpener::LogOnly();
 
