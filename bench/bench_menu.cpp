@@ -4,9 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
-#include "content/ThemePictures.h"
+#include "BenchWindow.h"
 #include "content/UiSprites.h"
 #include "flow/SceneNames.h"
 #include "menu/MenuCatalogues.h"
@@ -32,8 +31,7 @@ void BuildOnce(kv::World& world) {
 
 void Measure(benchmark::State& state, kv::Window* window) {
     kv::Log::SetQuiet(true);
-    content::RegisterUiSprites();
-    content::RegisterThemePictures();
+    content::RegisterUiSprites();  // the theme pictures too
     kv::PrefStore prefs;
     kv::PlayerPrefs::SetStore(&prefs);
     for (auto _ : state) {
@@ -59,18 +57,7 @@ void BM_MenuSceneToFirstFrame_NoGpu(benchmark::State& state) {
 }
 
 void BM_MenuSceneToFirstFrame_Gl(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static std::optional<kv::WindowResult> window;
-    if (!window) {
-        kv::WindowOptions o;
-        o.headless = true;
-        window = kv::Window::Create(o);
-    }
-    if (!window->ok()) {
-        state.SkipWithError(window->error.c_str());
-        return;
-    }
-    Measure(state, window->window.get());
+    if (kv::Window* w = SharedHeadlessWindow(state)) Measure(state, w);
 }
 
 BENCHMARK(BM_MenuSceneToFirstFrame_NoGpu)

@@ -110,9 +110,7 @@ struct Scene {
             return;
         }
         EventSystem::Ensure(*world);
-        static bool spritesRegistered = false;  // the sprite library outlives the scenes
-        if (!spritesRegistered) content::RegisterUiSprites();
-        spritesRegistered = true;
+        content::RegisterUiSprites();  // painted on first use, so registering again costs nothing
         auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
         content::ApplySky(content::DaySky(0), sun);
         RenderSettings::SetFog(true);

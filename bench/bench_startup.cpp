@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "BenchWindow.h"
 #include "content/Palette.h"
 #include "content/Textures.h"
 #include "content/UiSprites.h"
@@ -34,25 +35,6 @@
 #include "scenes/Game.h"
 
 namespace {
-
-void UseOffscreenDriverWithoutDisplay() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-}
-
-kv::Window* SharedWindow(benchmark::State& state) {
-    UseOffscreenDriverWithoutDisplay();
-    static std::optional<kv::WindowResult> window;
-    if (!window) {
-        kv::WindowOptions o;
-        o.headless = true;
-        window = kv::Window::Create(o);
-    }
-    if (!window->ok()) {
-        state.SkipWithError(window->error.c_str());
-        return nullptr;
-    }
-    return window->window.get();
-}
 
 // What RunApplication does up to the first frame of the boot scene, as a fresh process would: an
 // empty sprite library, the engine subsystems, the game's data and scenes, the renderer.
@@ -92,13 +74,12 @@ void BM_BootToFirstFrame_NoGpu(benchmark::State& state) {
 BENCHMARK(BM_BootToFirstFrame_NoGpu)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 
 void BM_BootToFirstFrame_Gl(benchmark::State& state) {
-    if (kv::Window* w = SharedWindow(state)) BootToFirstFrame(state, w);
+    if (kv::Window* w = SharedHeadlessWindow(state)) BootToFirstFrame(state, w);
 }
 BENCHMARK(BM_BootToFirstFrame_Gl)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 
 // The headless window and a renderer in it (SDL's video system, the GL context, fonts, shaders).
 void BM_WindowAndRenderer(benchmark::State& state) {
-    UseOffscreenDriverWithoutDisplay();
     for (auto _ : state) {
         kv::WindowOptions o;
         o.headless = true;
@@ -168,7 +149,6 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no korvane beside the benchmark");
         return;
     }
-    UseOffscreenDriverWithoutDisplay();
     fs::path dir = fs::temp_directory_path() / ("korvane-bench-startup-" + std::to_string(getpid()));
     fs::create_directories(dir / "data", ec);
     std::ofstream(dir / "first-frame.kvs") << "wait 0.001\nquit\n";

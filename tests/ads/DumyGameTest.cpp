@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +16,7 @@
 #include "platform/ads/SimulatedBannerView.h"
 #include "platform/app/Script.h"
 #include "scenes/DumyGame.h"
+#include "support/GameProcess.h"
 
 using Kind = kv::ads::SimulatedAdNetwork::Kind;
 
@@ -122,25 +121,13 @@ std::string Scratch(const std::string& name) {
     return testing::TempDir() + "korvane-" + std::to_string(::getpid()) + "-" + name;
 }
 
-struct GameRun {
-    int status = -1;  // the exit status, -1 when the game did not exit normally
-    std::string output;
-};
+using GameRun = kvtest::GameProcess;
 
 // Runs the game headless in the test panel with a script and the extra options, in a data folder
 // of its own (test programs run in parallel).
 GameRun RunGame(const std::string& name, const std::string& script, const std::string& options) {
-    std::string cmd = std::string("\"") + KORVANE_BINARY + "\" --headless --scene DumyGame --data-dir \"" +
-                      Scratch(name) + "\" --script \"" + script + "\" " + options +
-                      " 2>&1";
-    GameRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
-    int status = pclose(p);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    GameRun run = kvtest::RunGameProcess("--headless --scene DumyGame --data-dir \"" + Scratch(name) + "\" --script \"" +
+                                         script + "\" " + options);
     std::error_code ignored;
     std::filesystem::remove_all(Scratch(name), ignored);
     return run;

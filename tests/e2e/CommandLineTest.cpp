@@ -1,35 +1,21 @@
 // Runs the game binary the way automation does and checks its exit codes, messages and snapshot.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
+using RunResult = kvtest::GameProcess;
 
-RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string("\"") + KORVANE_BINARY + "\" " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+RunResult RunGame(const std::string& args) { return kvtest::RunGameProcess(args); }
 
 class CommandLine : public ::testing::Test {
 protected:

@@ -3,9 +3,6 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,30 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Timed {
-    int status = -1;
-    std::string output;
-    double wallMs = 0.0;  // from before the shell starts the game to its exit
-};
-
-Timed RunTimed(const std::string& env, const std::string& args) {
-    std::string cmd = env + " \"" + KORVANE_BINARY + "\" " + args + " 2>&1";
-    Timed r;
-    auto start = std::chrono::steady_clock::now();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 std::vector<double> FirstFrameLines(const std::string& output) {
     static const std::regex line(R"(INFO first frame after ([0-9]+\.[0-9]) ms)");
@@ -70,7 +48,7 @@ TEST(FirstFrameLog, ToldOnceWithTheTimeSinceStartWhenVerbose) {
         {"quiet", "--headless --seconds 0.2" + data, false},
     };
     for (const Case& c : cases) {
-        Timed r = RunTimed(c.env, c.args);
+        kvtest::GameProcess r = kvtest::RunGameProcess(c.args, c.env);
         ASSERT_EQ(r.status, 0) << c.what << "\n" << r.output;
         std::vector<double> lines = FirstFrameLines(r.output);
         if (!c.logged) {

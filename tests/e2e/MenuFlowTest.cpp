@@ -2,8 +2,6 @@
 // binary runs the same road from a script.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +12,7 @@
 #include "gamesupport/GameWorld.h"
 #include "menu/MenuManager.h"
 #include "state/PrefKeys.h"
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 using kv::PlayerPrefs;
@@ -57,16 +56,9 @@ TEST(MenuFlow, FromBootToTheFirstStadiumLevel) {
 }
 
 std::string RunGame(const std::string& args, int* status) {
-    std::string cmd = std::string("\"") + KORVANE_BINARY + "\" " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int st = pclose(p);
-    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return out;
+    kvtest::GameProcess r = kvtest::RunGameProcess(args);
+    *status = r.status;
+    return r.output;
 }
 
 TEST(MenuFlow, TheScriptTakesTheSameRoad) {

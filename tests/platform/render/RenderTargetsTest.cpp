@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GpuFixture.h"
+#include "UiRect.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteLibrary.h"
@@ -264,15 +265,7 @@ TEST_F(GpuTest, TheUiAtlasKeepsNoCopyAndSurvivesGrowing) {
     auto* canvas = canvasGo->AddComponent<Canvas>();
     canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     AddCamera({0, 0, -5}, Vector3::zero, Color::black);
-    auto box = [&](const std::string& name, Rect r) {
-        auto* go = GameObject::Create(name, canvasGo->transform());
-        auto* rt = RectTransform::Ensure(go);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({r.x, r.y});
-        rt->SetSizeDelta({r.width, r.height});
-        return go;
-    };
+    auto box = [&](const std::string& name, Rect r) { return kvtest::RectWidget(name, canvasGo, r); };
     auto red = std::make_shared<Texture2D>(8, 8, false);
     red->Fill(Color::red);
     red->Apply();

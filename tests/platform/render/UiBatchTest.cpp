@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "UiRect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
@@ -40,13 +41,7 @@ protected:
         geometry = std::make_unique<UiGeometry>(*atlas, TextFonts{regular.get(), bold.get()});
     }
     GameObject* Box(Rect r, GameObject* parent = nullptr) {
-        auto* go = GameObject::Create("W", (parent ? parent : canvas->gameObject())->transform());
-        auto* rt = RectTransform::Ensure(go);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({r.x, r.y});
-        rt->SetSizeDelta({r.width, r.height});
-        return go;
+        return kvtest::RectWidget("W", parent ? parent : canvas->gameObject(), r);
     }
     // A HUD row: an icon, a panel and a label.
     void AddHudWidgets(int count) {

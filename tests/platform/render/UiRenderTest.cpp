@@ -1,6 +1,7 @@
 // The UI widget model drawn on the GPU: text where its label is, rich-text colours, filled images,
 // sliced panels, state tints and clipping.
 #include "GpuFixture.h"
+#include "UiRect.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Ui.h"
@@ -25,13 +26,7 @@ protected:
         AddCamera({0, 0, -5}, Vector3::zero, Color::black);
     }
     GameObject* Box(const std::string& name, Rect r, GameObject* parent = nullptr) {
-        auto* go = GameObject::Create(name, (parent ? parent : canvas->gameObject())->transform());
-        auto* rt = RectTransform::Ensure(go);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({r.x, r.y});
-        rt->SetSizeDelta({r.width, r.height});
-        return go;
+        return kvtest::RectWidget(name, parent ? parent : canvas->gameObject(), r);
     }
     // Pixel at canvas point (x, y), y up from the bottom.
     Color32 Px(int x, int y) { return At(x, kHeight - 1 - y); }
