@@ -14,6 +14,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Ui.h"
 #include "state/FirstRun.h"
+#include "state/GarageTables.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
 
@@ -25,7 +26,6 @@ int MenuManager::CurrentLevelReward = 1;
 bool MenuManager::ComingForLevels = false;
 bool MenuManager::ComingForMode = false;
 int MenuManager::Mcount = 0;
-std::shared_ptr<const MenuLists> MenuManager::lastLists_;
 
 namespace {
 
@@ -62,7 +62,7 @@ void Apply(const kv::Ref<kv::GameObject>& panel, int rule) {
 }  // namespace
 
 std::shared_ptr<const MenuLists> MenuManager::Catalogues() {
-    return lastLists_;
+    return GarageTables::Last();
 }
 
 MenuVehicle* MenuManager::ShownVehicle() {
@@ -106,7 +106,7 @@ void MenuManager::WidgetsFromStore() {
 
 void MenuManager::Start() {
     mee = this;
-    lastLists_ = lists;
+    GarageTables::Publish(lists);
     if (!ComingForLevels) {
         if (fadeOnStart && screenFade) ScreenFadeOut(fadeSpeed);
         state = State::Main;

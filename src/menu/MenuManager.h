@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/MenuRecords.h"
+#include "state/MenuRecords.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
 
@@ -226,5 +226,4 @@ private:
     kv::Routine FadeOutRoutine(float speed);
 
     bool rewardPending_ = false;  // a share reward waits for DelayRewardBike
-    static std::shared_ptr<const MenuLists> lastLists_;
 };

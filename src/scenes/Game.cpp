@@ -13,6 +13,7 @@
 #include "scenes/DumyGame.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/MenuScene.h"
+#include "state/Texts.h"
 #include "vehicle/Motorbike_Controller.h"
 
 bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* error) {
@@ -21,6 +22,7 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     if (!LoadFlowData(*flow, error)) return false;
     auto menu = std::make_shared<MenuCatalogues>();
     if (!LoadMenuCatalogues(*menu, error)) return false;
+    if (!Texts::Load(error)) return false;
     content::RegisterUiSprites();  // the theme pictures too
     // A headless run never hands an address to the system.
     if (options.headless) kv::LinkOpener::LogOnly();
@@ -28,10 +30,10 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     world.RegisterScene(SceneNames::kBoot, 0, [flow](kv::Scene& s) { BuildBootScene(s, *flow); });
     world.RegisterScene(SceneNames::kMenu, 1, [menu](kv::Scene& s) { BuildMenuScene(s, *menu); });
     world.RegisterScene(SceneNames::kLoading, 2, [flow](kv::Scene& s) { BuildLoadingScene(s, *flow); });
-    world.RegisterScene(SceneNames::kStadium, 3, [](kv::Scene& s) { BuildStandInScene(s, "STADIUM RACE"); });
-    world.RegisterScene(SceneNames::kBeach, 4, [](kv::Scene& s) { BuildStandInScene(s, "BEACH RACE"); });
-    world.RegisterScene(SceneNames::kCity, 5, [](kv::Scene& s) { BuildStandInScene(s, "CITY RACE"); });
-    world.RegisterScene(SceneNames::kFreeRide, 6, [](kv::Scene& s) { BuildStandInScene(s, "FREE RIDE"); });
+    world.RegisterScene(SceneNames::kStadium, 3, [](kv::Scene& s) { BuildStandInScene(s, Texts::Get("standIn.stadium")); });
+    world.RegisterScene(SceneNames::kBeach, 4, [](kv::Scene& s) { BuildStandInScene(s, Texts::Get("standIn.beach")); });
+    world.RegisterScene(SceneNames::kCity, 5, [](kv::Scene& s) { BuildStandInScene(s, Texts::Get("standIn.city")); });
+    world.RegisterScene(SceneNames::kFreeRide, 6, [](kv::Scene& s) { BuildStandInScene(s, Texts::Get("standIn.freeRide")); });
     world.RegisterScene(SceneNames::kMultiplayer, 7, [](kv::Scene& s) { BuildMultiplayerScene(s); });
     world.RegisterScene(SceneNames::kDumyGame, 20, [](kv::Scene& s) { BuildDumyGame(s); });
     world.RegisterScene(SceneNames::kBikeLab, 21, [](kv::Scene& s) { BuildBikeLab(s); });

@@ -9,8 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
-#include "race/RaceType.h"
-#include "vehicle/AiDifficulty.h"
+#include "state/RaceType.h"
+#include "state/AiDifficulty.h"
 
 namespace kv {
 class Text;
