@@ -44,6 +44,12 @@ constexpr float kBankDegrees = 15.0f;
 constexpr float kReturnLength = 600.0f;  // metres
 constexpr float kPadHalf = 150.0f;       // metres: the flat area around the spawn
 constexpr float kRoadLift = 0.03f;       // metres the drawn road sits above its collider (no z-fighting)
+// Metres of catch fence the bend's barriers carry above their drawn height: a bike ridden straight on
+// at the bend climbs the bank as if it were a ramp and would clear the tyres alone.
+constexpr float kCatchFenceHeight = 3.0f;
+constexpr float kBarrierThickness =
+    1.0f;  // metres, the bend barriers' colliders (thick: nothing punches through)
+constexpr float kBarrierFooting = 0.5f;  // metres they reach below the road's edge
 const Vector3 kSpawn{0.0f, 0.0f, 0.0f};
 
 // ---------------------------------------------------------------- behaviours of the lab
@@ -239,16 +245,21 @@ struct Bend {
 };
 
 // A kit barrier along a line of the bend (side: the sign of the offset, which way it faces) with a
-// collider of its height.
+// collider of its height and the catch fence above it: a solid box per segment, since a bike that
+// meets a one-sided wall of triangles edge-on at speed can slip through it.
 void BendBarrier(GameObject* course, const std::vector<Vector3>& line, float side, float height,
                  content::BarrierStyle style) {
     content::BuildBarrier(content::Spline(line, false), side, height, style, course);
-    std::vector<Vector3> wall;
-    for (const Vector3& p : line) {
-        wall.push_back(p + Vector3::down * 0.5f);
-        wall.push_back(p + Vector3::up * height);
+    const float tall = height + kCatchFenceHeight + kBarrierFooting;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        Vector3 along = line[i + 1] - line[i];
+        Vector3 mid = Vector3::Lerp(line[i], line[i + 1], 0.5f);
+        GameObject* wall = GameObject::Create("BendWall", course->transform());
+        wall->transform()->SetPosition(mid + Vector3::up * (tall * 0.5f - kBarrierFooting));
+        wall->transform()->SetRotation(Quaternion::LookRotation(Vector3(along.x, 0.0f, along.z)));
+        // Overlapping a little end to end, so no seam opens on the outside of the curve.
+        wall->AddComponent<BoxCollider>()->SetSize({kBarrierThickness, tall, along.magnitude() + 0.3f});
     }
-    MeshSurface("BendWall", std::move(wall), GridIndices(2, static_cast<int>(line.size())));
 }
 
 void BankedBend(GameObject* course) {

@@ -173,6 +173,7 @@ float Motorbike_Controller::CalculateSpeed() {
 // ---------------------------------------------------------------- contacts and animation
 
 void Motorbike_Controller::OnCollisionEnter(const Collision& collision) {
+    BarrierContact(collision, true);
     if (collision.relativeVelocity.magnitude() < 5.0f) return;
     float volume = Mathf::Clamp01((currentSpeed - 5.0f) / 95.0f);
     for (const ContactPoint& contact : collision.contacts) {
@@ -181,6 +182,60 @@ void Motorbike_Controller::OnCollisionEnter(const Collision& collision) {
             crashSounds[static_cast<size_t>(Random::Range(0, static_cast<int>(crashSounds.size())))];
         BikeRaceLink::playSoundAt(clip, contact.point, volume, 1.0f);
     }
+}
+
+void Motorbike_Controller::OnCollisionStay(const Collision& collision) {
+    BarrierContact(collision, false);
+}
+
+namespace {
+
+// The horizontal direction out of the barrier at the contacts, or zero when they face up (ground).
+Vector3 BarrierNormal(const Collision& collision) {
+    Vector3 sum;
+    for (const ContactPoint& c : collision.contacts) sum += c.normal;
+    if (sum == Vector3::zero) return Vector3::zero;
+    Vector3 n = sum.normalized();
+    if (std::fabs(n.y) > Motorbike_Controller::kBarrierMaxNormalY) return Vector3::zero;
+    n.y = 0.0f;
+    return n.normalized();
+}
+
+}  // namespace
+
+void Motorbike_Controller::BarrierContact(const Collision& collision, bool entering) {
+    if (!rigid || collision.rigidbody || collision.contacts.empty()) return;
+    Vector3 n = BarrierNormal(collision);
+    if (n == Vector3::zero) return;
+    Vector3 before = -collision.relativeVelocity;  // the bike's velocity before the step
+    Vector3 v = rigid->velocity();
+
+    // Along the barrier: the hit's friction, then the slide's.
+    float away = Vector3::Dot(v, n);
+    Vector3 along = v - n * away;
+    along.y = 0.0f;
+    float speedAlong = along.magnitude();
+    float loss = kBarrierSlideDeceleration * Time::fixedDeltaTime();
+    if (entering) loss += kBarrierImpactFriction * std::max(0.0f, -Vector3::Dot(before, n));
+    Vector3 keptAlong = speedAlong > loss ? along * ((speedAlong - loss) / speedAlong) : Vector3::zero;
+    // No climbing it either: a bike that meets a barrier on the way up (off a bank or a kerb) would
+    // ride up its face and over.
+    float rise = std::min(v.y, 0.0f);
+    // Into it the barrier is solid (a fast body's contact can take more than a step to resolve).
+    rigid->SetVelocity(keptAlong + n * std::clamp(away, 0.0f, kBarrierMaxRebound) + Vector3::up * rise);
+
+    // Turned along the barrier after a shallow hit, without the spin the hit gave.
+    Vector3 forward = transform()->forward();
+    forward.y = 0.0f;
+    forward = forward.normalized();
+    float into = -Vector3::Dot(forward, n);
+    if (into <= 0.0f || into > std::sin(kBarrierAlignDegrees * Mathf::Deg2Rad)) return;
+    Vector3 parallel = (forward + n * into).normalized();
+    Vector3 e = transform()->eulerAngles();
+    float yaw = std::atan2(parallel.x, parallel.z) * Mathf::Rad2Deg;
+    rigid->SetRotation(Quaternion::Euler(e.x, yaw, e.z));
+    Vector3 w = rigid->angularVelocity();
+    rigid->SetAngularVelocity(Vector3(w.x, 0.0f, w.z));
 }
 
 void Motorbike_Controller::ChooseAiAnim() {

@@ -108,6 +108,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const kv::Collision& collision) override;
+    void OnCollisionStay(const kv::Collision& collision) override;
 
     // Start-up.
     void SetupRigidbody();
@@ -138,6 +139,18 @@ public:
 
     // metres per second in the bike's unit.
     float UnitsPerMetrePerSecond() const;
+
+    // Barriers (static geometry met side-on by the body) take speed, never give it: the impact takes
+    // kBarrierImpactFriction of the speed into the barrier from the speed along it, sliding along it
+    // scrubs kBarrierSlideDeceleration, the bike never rebounds faster than kBarrierMaxRebound nor
+    // rises along it, and a bike that meets it at a shallow angle is
+    // turned along it instead of being spun off across the road.
+    static constexpr float kBarrierImpactFriction = 1.0f;     // share of the approach speed
+    static constexpr float kBarrierSlideDeceleration = 4.9f;  // m/s² while sliding along (0.5 g)
+    static constexpr float kBarrierMaxRebound = 0.5f;         // m/s away from the barrier
+    static constexpr float kBarrierMaxNormalY = 0.6f;         // steeper contact normals are ground
+    static constexpr float kBarrierAlignDegrees = 45.0f;      // shallower hits turn the bike along it
+    void BarrierContact(const kv::Collision& collision, bool entering);
 
 private:
     void EngineStart();

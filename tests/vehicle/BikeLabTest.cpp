@@ -96,3 +96,39 @@ TEST_F(BikeLab, TheKeyboardRidesTheBikeAndTheLabelFollows) {
     world.RunFor(0.5f);
     EXPECT_LT(bike->transform()->position().magnitude(), 0.5f);
 }
+
+// Flat out and unsteered down the straight, the bike meets the banked bend's outer barrier at about
+// 25 degrees and 150 mph: the barrier stops it there, on the ground, never in the air above it. The
+// rider lets go of the throttle once stopped.
+TEST_F(BikeLab, AnUnsteeredRunIntoTheBendEndsOnTheGroundByTheOuterBarrier) {
+    const Vector3 bendCentre(120.0f, 0.0f, 3300.0f);
+    const float outerBarrier = 120.0f + 12.0f + 0.6f;  // metres from the centre
+    input->SetKey("Up", true);
+    float highest = -1e9f, fastest = 0.0f;
+    int stopped = -1;
+    RaycastHit hit;
+    for (int frame = 0; frame < 60 * 80 && (stopped < 0 || frame < stopped + 60 * 5); ++frame) {
+        world.Frame(1.0f / 60.0f);
+        Vector3 p = bike->transform()->position();
+        fastest = std::max(fastest, bike->currentSpeed);
+        if (p.z < 3300.0f) continue;
+        // Height above the ground right under the bike.
+        ASSERT_TRUE(Physics::Raycast(p + Vector3::up * 20.0f, Vector3::down, hit, 60.0f)) << p.z;
+        highest = std::max(highest, p.y - hit.point.y);
+        if (stopped < 0 && bike->currentSpeed < 30.0f) {
+            stopped = frame;
+            input->SetKey("Up", false);
+        }
+    }
+    EXPECT_GE(fastest, 145.0f);  // it did arrive flat out
+    ASSERT_GE(stopped, 0) << "the barrier never took its speed";
+    Vector3 p = bike->transform()->position();
+    float fromCentre = Vector3(p.x - bendCentre.x, 0.0f, p.z - bendCentre.z).magnitude();
+    EXPECT_NEAR(fromCentre, outerBarrier, 3.0f);
+    EXPECT_LT(p.z, 3420.0f);   // in the bend's first quarter, where it hit
+    EXPECT_LT(highest, 1.0f);  // never off the ground by more than the suspension's play
+    ASSERT_TRUE(Physics::Raycast(p + Vector3::up * 5.0f, Vector3::down, hit, 20.0f));
+    EXPECT_LT(p.y - hit.point.y, 0.3f);
+    EXPECT_TRUE(bike->frontWheelCollider->isGrounded() && bike->rearWheelCollider->isGrounded());
+    EXPECT_LE(bike->currentSpeed, 10.0f);  // at most the slow reverse a closed throttle gives
+}

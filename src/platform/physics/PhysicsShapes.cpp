@@ -224,6 +224,10 @@ float BulletDamping(float drag) {
     return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+bool HasFrozenAxis(RigidbodyConstraints c) {
+    return (static_cast<int>(c) & static_cast<int>(RigidbodyConstraints::FreezeRotation)) != 0;
+}
+
 }  // namespace
 
 void Impl::ApplyBodySettings(BodyState& bs) {
@@ -236,7 +240,15 @@ void Impl::ApplyBodySettings(BodyState& bs) {
     if (bs.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->setCollisionFlags(flags);
     b->setActivationState(DISABLE_DEACTIVATION);
-    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Bullet's implicit gyroscopic term solves with the body's inertia; a frozen axis has none (its
+    // inverse is zeroed), the solve turns singular and a tumbling body is flung off at hundreds of
+    // metres a second. A constrained body turns without it.
+    int bodyFlags = b->getFlags() | BT_DISABLE_WORLD_GRAVITY;
+    if (HasFrozenAxis(rb->constraints()))
+        bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    else
+        bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b->setFlags(bodyFlags);
     b->setGravity(rb->useGravity() && !rb->isKinematic() ? ToBt(appliedGravity) : btVector3(0, 0, 0));
     b->setDamping(BulletDamping(rb->drag()), BulletDamping(rb->angularDrag()));
     RigidbodyConstraints c = rb->constraints();

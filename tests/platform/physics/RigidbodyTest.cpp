@@ -106,6 +106,45 @@ TEST_F(Bodies, RotationFreezeActsAboutTheLocalAxisAndSpinIsCapped) {
     EXPECT_NEAR(rb->angularVelocity().magnitude(), 0.0f, 1e-4f);
 }
 
+// A body locked against roll that pitches and yaws at once, in the air and on landing, keeps its
+// energy: the locked axis has no inertia to turn with, and nothing may be made of that.
+TEST_F(Bodies, ABodyLockedAgainstRollTumblesAndLandsWithoutGainingEnergy) {
+    struct Case {
+        Vector3 spin;  // rad/s, world axes
+        float drop;    // metres above the ground
+    };
+    Ground(0.0f);
+    for (Case c :
+         {Case{{1.5f, 1.5f, 0}, 15.0f}, Case{{0.3f, -1.8f, 0.5f}, 6.0f}, Case{{-1, 0.5f, 0}, 2.0f}}) {
+        SCOPED_TRACE(::testing::Message() << c.spin.x << " " << c.spin.y << " " << c.spin.z);
+        Rigidbody* rb = BoxBody("Bike", {0, c.drop, 0}, {0.44f, 0.62f, 2.0f}, 800.0f);
+        rb->transform()->SetRotation(Quaternion::Euler(-10, 30, 0));
+        rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+        rb->SetMaxAngularVelocity(2.0f);
+        Steps(1);
+        rb->SetAngularVelocity(c.spin);
+        auto energy = [&] {
+            Vector3 w = Quaternion::Inverse(rb->rotation()) * rb->angularVelocity();
+            Vector3 i = rb->inertiaTensor();
+            return 0.5f * rb->mass() * rb->velocity().sqrMagnitude() +
+                   0.5f * (i.x * w.x * w.x + i.y * w.y * w.y + i.z * w.z * w.z) +
+                   rb->mass() * 9.81f * rb->worldCenterOfMass().y;
+        };
+        float worst = 0.0f, highest = -1e9f;
+        for (int i = 0; i < 300; ++i) {
+            float before = energy();
+            Steps(1);
+            worst = std::max(worst, energy() - before);
+            highest = std::max(highest, rb->position().y);
+        }
+        EXPECT_LT(worst, 1000.0f);  // joules in one step (contact recovery), of an 800 kg body
+        EXPECT_LT(highest, c.drop + 0.5f);
+        EXPECT_LT(rb->position().y, 1.5f);
+        EXPECT_LT(Vector2(rb->position().x, rb->position().z).magnitude(), 5.0f);
+        rb->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(Bodies, ChildCollidersFormOneCompoundWithItsCentreOfMass) {
     Ground(0.0f);
     auto* go = GameObject::Create("Dumbbell");
