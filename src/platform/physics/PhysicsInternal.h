@@ -186,7 +186,24 @@ struct Impl {
     void SyncStandalone();
     void UpdateWheels(float dt);
     void ComputeSprungMasses(BodyState& bs);
-    void StepWheel(WheelCollider& w, BodyState& bs, float dt);
+    // One body's step of its wheels: the velocity (m/s) everything but the wheels gives it this step
+    // and the sprung mass (kg) on its braked wheels.
+    struct BodyPass {
+        Vector3 push;
+        float brakedSprung = 0.0f;
+    };
+    void StepWheel(WheelCollider& w, BodyState& bs, const BodyPass& pass, float dt);
+    void AdvanceSpin(WheelCollider& w, float tyreForce, float dt);
+    void SetSpin(WheelCollider& w, float omega, float dt);
+    // A tyre standing on the ground: the velocities (m/s) its static grip would stop along f and s
+    // and the masses (kg) it would stop there.
+    struct TyreGrip {
+        bool standing = false;
+        float holdF = 0.0f, holdS = 0.0f;
+        float massF = 0.0f, massS = 0.0f;
+    };
+    float ForwardTyreForce(const WheelCollider& w, float load, float vf, float vref, float massF,
+                           const TyreGrip& grip, float dt) const;
     void WriteBack();
     void ReportContacts();
 

@@ -27,9 +27,18 @@
 // one step, so nothing chatters at rest or at low speed. Both forces are then scaled into the friction
 // ellipse of their peak values (N · extremumValue · stiffness).
 //
+// The slips are those at the end of the step with gravity's pull along the ground counted in, so a
+// tyre on a slope answers the slope within the step instead of a step late.
+//
 // Spin. ω += (motorTorque − F_f·r − wheelDampingRate·ω)·dt / I; then brakeTorque slows ω towards zero
-// by brakeTorque·dt/I without reversing it, so a strong brake locks the wheel and it slides. In the air
-// only the torques act. |ω| is capped at kMaxAngularSpeed.
+// by brakeTorque·dt/I without reversing it, so a strong brake locks the wheel and it slides. The
+// forward solve knows the brake: it first takes the wheel as held still (it is, when holding it takes
+// no more than the brake's torque), else as turning against the brake's full torque. In the air only
+// the torques act. |ω| is capped at kMaxAngularSpeed.
+//
+// Standing (the patch slower than kStaticGripSpeed in WheelSimulation.cpp) a tyre grips statically:
+// it stops the patch within the step, up to its peak force, holding its share of the body (along its
+// heading only when braked), so a braked bike stays put on a slope its grip can hold.
 //
 // The forces act on the body at the contact point raised by forceAppPointDistance along the body up;
 // a dynamic body underneath gets the opposite force.

@@ -13,6 +13,8 @@ namespace kv::physics_detail {
 namespace {
 
 constexpr float kSlipSpeedFloor = 1.0f;  // m/s: slips are ratios to at least this speed
+// m/s of the contact patch below which a tyre grips statically (a parked wheel, a standing bike).
+constexpr float kStaticGripSpeed = 0.3f;
 
 // Symmetric 2x2 [a b; b c]: eigenvalues and unit eigenvectors.
 void Eigen2(float a, float b, float c, float lambda[2], Vector2 vec[2]) {
@@ -37,14 +39,82 @@ float EffectiveMass(const btRigidBody* b, const btVector3& arm, const Vector3& d
     return 1.0f / (1.0f / share + static_cast<float>(wheels) * turning);
 }
 
+float SpinInertia(const WheelCollider& w) {
+    return 0.5f * w.mass() * w.radius() * w.radius();
+}
+
+// The spin a wheel would have after the step without its tyre's force and its brake.
+float FreeSpin(const WheelCollider& w, float dt) {
+    return w.angularVelocity() +
+           (w.motorTorque() - w.wheelDampingRate() * w.angularVelocity()) * dt / SpinInertia(w);
+}
+
+// Standing, or all but, a tyre grips statically: it stops the patch outright if its peak grip
+// allows, and pushes against the patch's motion with all of that peak if not (v: the patch's velocity
+// along the force at the end of the step without it; mass: the mass to stop). The slip curve alone
+// would let a parked bike creep down a slope at the speed its slope needs.
+float StaticGrip(const WheelFrictionCurve& curve, float load, float v, float mass, float dt) {
+    float peak = load * curve.extremumValue * curve.stiffness;
+    return std::clamp(-v * mass / dt, -peak, peak);
+}
+
 }  // namespace
+
+// Spin over one step under the motor, the tyre's forward force at the patch (newtons), the damping
+// and the brake, which slows the wheel towards zero without reversing it.
+void Impl::AdvanceSpin(WheelCollider& w, float tyreForce, float dt) {
+    float inertia = SpinInertia(w);
+    float omega = FreeSpin(w, dt) - tyreForce * w.radius_ * dt / inertia;
+    float slow = w.brakeTorque_ * dt / inertia;
+    SetSpin(w, std::fabs(omega) <= slow ? 0.0f : omega - std::copysign(slow, omega), dt);
+}
+
+// The wheel turns at omega (capped) through the step.
+void Impl::SetSpin(WheelCollider& w, float omega, float dt) {
+    w.omega_ = std::clamp(omega, -WheelCollider::kMaxAngularSpeed, WheelCollider::kMaxAngularSpeed);
+    w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
+}
+
+// The tyre's forward force for the step, the brake taken into account: first as if the brake held
+// the wheel still (it does when the torque that takes is within the brake's), otherwise with the
+// brake slipping at its full torque against the spin. vf: the patch's forward velocity at the end
+// of the step without the force; massF: the mass the body shows along f.
+float Impl::ForwardTyreForce(const WheelCollider& w, float load, float vf, float vref, float massF,
+                             const TyreGrip& grip, float dt) const {
+    float inertia = SpinInertia(w);
+    float r = w.radius_;
+    float spin = FreeSpin(w, dt);
+    float brake = w.brakeTorque_ * dt / inertia;
+    if (brake > 0.0f) {
+        float held = grip.standing
+                         ? StaticGrip(w.forward_, load, grip.holdF, grip.massF, dt)
+                         : SolveTyreForce(w.forward_, load, -vf / vref, dt / (massF * vref), false).force;
+        // Standing, the tyre asks no more than the brake can hold, so the wheel stays locked.
+        if (grip.standing) {
+            float perNewton = r * dt / inertia;  // spin taken by a newton at the patch
+            return std::clamp(held, (spin - brake) / perNewton, (spin + brake) / perNewton);
+        }
+        float unbraked = spin - held * r * dt / inertia;
+        if (std::fabs(unbraked) <= brake) return held;
+        spin -= std::copysign(brake, unbraked);
+    }
+    return SolveTyreForce(w.forward_, load, (spin * r - vf) / vref,
+                          dt * (r * r / inertia + 1.0f / massF) / vref, false)
+        .force;
+}
 
 void Impl::UpdateWheels(float dt) {
     for (auto& up : bodies) {
         BodyState& bs = *up;
         if (!bs.body || bs.wheels.empty()) continue;
         ComputeSprungMasses(bs);
-        for (WheelCollider* w : bs.wheels) StepWheel(*w, bs, dt);
+        // What the standing tyres hold the body against: everything pushing it this step but the
+        // wheels themselves, and which of them may hold it along their heading (the braked ones).
+        BodyPass pass;
+        pass.push = FromBt(bs.body->getTotalForce()) / std::max(bs.rb->mass(), 1e-4f) * dt;
+        for (WheelCollider* w : bs.wheels)
+            if (w->brakeTorque_ > 0.0f) pass.brakedSprung += w->sprungMass_;
+        for (WheelCollider* w : bs.wheels) StepWheel(*w, bs, pass, dt);
     }
 }
 
@@ -86,7 +156,7 @@ void Impl::ComputeSprungMasses(BodyState& bs) {
     for (size_t i = 0; i < n; ++i) bs.wheels[i]->sprungMass_ = total > 0.0f ? share[i] * mass / total : 0.0f;
 }
 
-void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
+void Impl::StepWheel(WheelCollider& w, BodyState& bs, const BodyPass& pass, float dt) {
     btRigidBody* b = bs.body.get();
     const btTransform& tr = b->getWorldTransform();
     Quaternion rot = FromBt(tr.getRotation());
@@ -94,7 +164,6 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
     Vector3 down = -up;
     Vector3 mount = w.transform()->TransformPoint(w.center_);
     float r = w.radius_;
-    float inertia = 0.5f * w.mass_ * r * r;
     float rayLength = w.travel_ + r;
     CastResult hit = WheelCast(mount, mount + down * rayLength, w.gameObject()->layer, &bs);
     bool kinematic = bs.rb->isKinematic();
@@ -103,13 +172,10 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
         w.grounded_ = false;
         w.hit_ = WheelHit{};
         w.compressionM_ = 0.0f;
-        if (!kinematic) {
-            w.omega_ += (w.motorTorque_ - w.dampingRate_ * w.omega_) * dt / inertia;
-            float slow = w.brakeTorque_ * dt / inertia;
-            w.omega_ = std::fabs(w.omega_) <= slow ? 0.0f : w.omega_ - std::copysign(slow, w.omega_);
-        }
-        w.omega_ = std::clamp(w.omega_, -WheelCollider::kMaxAngularSpeed, WheelCollider::kMaxAngularSpeed);
-        w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        if (kinematic)
+            SetSpin(w, w.omega_, dt);
+        else
+            AdvanceSpin(w, 0.0f, dt);
         return;
     }
 
@@ -147,13 +213,30 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
 
     float forceF = 0.0f, forceS = 0.0f;
     float massF = EffectiveMass(b, arm, f, sprung, count), massS = EffectiveMass(b, arm, s, sprung, count);
-    if (!kinematic) {
-        float u0 = (w.omega_ * r + w.motorTorque_ * r * dt / inertia - vf) / vref;
-        TyreSolve lf =
-            SolveTyreForce(w.forward_, load, u0, dt * (r * r / inertia + 1.0f / massF) / vref, false);
-        TyreSolve ls = SolveTyreForce(w.sideways_, load, -vs / vref, dt / (massS * vref), true);
-        forceF = lf.force;
-        forceS = ls.force;
+    if (kinematic) {
+        SetSpin(w, vf / r, dt);  // a kinematic body's wheels just roll along
+    } else {
+        // The forces answer the patch's velocity at the end of the step, gravity's pull along the
+        // slope included: answering only the velocity at its start, a tyre lets a standing bike
+        // gather a step's worth of slope every step and creep down it.
+        float pullF = Vector3::Dot(appliedGravity, f) * dt, pullS = Vector3::Dot(appliedGravity, s) * dt;
+        TyreGrip grip;
+        grip.standing = std::sqrt(vf * vf + vs * vs) < kStaticGripSpeed;
+        if (grip.standing) {
+            // Holding still, the tyres hold the body against everything that pushes it this step,
+            // each its share of the mass (the shares balance the body, so holding it turns it
+            // neither way); along their heading only the braked ones hold, so one is enough.
+            float bodyMass = std::max(bs.rb->mass(), 1e-4f);
+            grip.holdF = vf + pullF + Vector3::Dot(pass.push, f);
+            grip.holdS = vs + pullS + Vector3::Dot(pass.push, s);
+            grip.massF = pass.brakedSprung > 0.0f ? bodyMass * w.sprungMass_ / pass.brakedSprung : 0.0f;
+            grip.massS = w.sprungMass_;
+        }
+        forceF = ForwardTyreForce(w, load, vf + pullF, vref, massF, grip, dt);
+        forceS =
+            grip.standing
+                ? StaticGrip(w.sideways_, load, grip.holdS, grip.massS, dt)
+                : SolveTyreForce(w.sideways_, load, -(vs + pullS) / vref, dt / (massS * vref), true).force;
         float peakF = load * w.forward_.extremumValue * w.forward_.stiffness;
         float peakS = load * w.sideways_.extremumValue * w.sideways_.stiffness;
         float e = (peakF > 0 ? (forceF / peakF) * (forceF / peakF) : 0) +
@@ -163,19 +246,13 @@ void Impl::StepWheel(WheelCollider& w, BodyState& bs, float dt) {
             forceF *= scale;
             forceS *= scale;
         }
-        w.omega_ += (w.motorTorque_ - forceF * r - w.dampingRate_ * w.omega_) * dt / inertia;
-        float slow = w.brakeTorque_ * dt / inertia;
-        w.omega_ = std::fabs(w.omega_) <= slow ? 0.0f : w.omega_ - std::copysign(slow, w.omega_);
+        AdvanceSpin(w, forceF, dt);
         Vector3 force = n * load + f * forceF + s * forceS;
         btVector3 at = ToBt(hit.point + up * w.forceApp_) - tr.getOrigin();
         b->applyForce(ToBt(force), at);
         if (ground && !ground->isStaticOrKinematicObject())
             ground->applyForce(ToBt(-force), ToBt(hit.point) - ground->getWorldTransform().getOrigin());
-    } else {
-        w.omega_ = vf / r;  // a kinematic body's wheels just roll along
     }
-    w.omega_ = std::clamp(w.omega_, -WheelCollider::kMaxAngularSpeed, WheelCollider::kMaxAngularSpeed);
-    w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * dt * Mathf::Rad2Deg, 360.0f);
 
     w.grounded_ = true;
     w.compressionM_ = x;
