@@ -56,17 +56,23 @@ const Vector3 kSpawn{0.0f, 0.0f, 0.0f};
 
 // Keyboard to bike, the way the player's controls hand inputs over: throttle open passes the brake
 // through, throttle closed sends the coasting brake of 0.1. Without a race manager the lab also
-// starts the engine and plays the crash sounds.
+// starts the engine and plays the crash sounds, and puts a bike that fell off the world back at the
+// start.
 class LabRider : public Behaviour {
 public:
     Ref<Motorbike_Controller> bike;
     void OnEnable() override {
         BikeRaceLink::engineSoundStarted = [] { return true; };
         BikeRaceLink::playSoundAt = &CrashSound;
+        if (PhysicsWorld* physics = PhysicsWorld::Current())
+            physics->SetBelowFloorHandler([self = Ref<LabRider>(this)](Rigidbody& body) {
+                if (self && self->bike && self->bike->rigid.get() == &body) self->Reset();
+            });
     }
     void OnDisable() override {
         BikeRaceLink::engineSoundStarted = nullptr;
         BikeRaceLink::playSoundAt = nullptr;
+        if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->SetBelowFloorHandler(nullptr);
     }
     void Update() override {
         if (!bike) return;

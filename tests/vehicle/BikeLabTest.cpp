@@ -132,3 +132,26 @@ TEST_F(BikeLab, AnUnsteeredRunIntoTheBendEndsOnTheGroundByTheOuterBarrier) {
     EXPECT_TRUE(bike->frontWheelCollider->isGrounded() && bike->rearWheelCollider->isGrounded());
     EXPECT_LE(bike->currentSpeed, 10.0f);  // at most the slow reverse a closed throttle gives
 }
+
+// Off the edge of the world the bike falls below the floor and is put back at the start, still.
+// (The throttle is held: a bike with the coasting brake on and no forward speed is reversing, and
+// the reverse limit holds its fall to 10 mph.)
+TEST_F(BikeLab, ABikeThatFallsOffTheWorldIsPutBackAtTheStart) {
+    auto* physics = world.GetSubsystem<PhysicsWorld>();
+    input->SetKey("Up", true);
+    bike->rigid->SetPosition({5000.0f, 2.0f, 0.0f});  // beyond the field
+    bike->rigid->SetVelocity({30.0f, 0.0f, 0.0f});
+    float lowest = 1e9f;
+    int frame = 0;
+    for (; frame < 60 * 10; ++frame) {
+        world.Frame(1.0f / 60.0f);
+        Vector3 p = bike->transform()->position();
+        lowest = std::min(lowest, p.y);
+        if (Vector3(p.x, 0.0f, p.z).magnitude() < 1.0f) break;
+    }
+    ASSERT_LT(frame, 60 * 10) << "never put back";
+    EXPECT_LT(lowest, physics->floorY() + 2.0f);  // it did fall that far
+    EXPECT_FALSE(physics->IsParked(*bike->rigid));
+    EXPECT_NEAR(bike->transform()->position().y, 0.0f, 0.2f);
+    EXPECT_LT(bike->rigid->velocity().magnitude(), 0.5f);
+}

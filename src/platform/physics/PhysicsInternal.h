@@ -97,6 +97,7 @@ struct BodyState {
     int layer = 0;
     bool needsRebuild = true;
     bool inWorld = false;
+    bool parked = false;        // fell below the floor: out of the simulation until moved back above it
     float ccdThreshold = 0.0f;  // metres per step above which the body is swept
 
     Pose written;                 // what the transform held when we last wrote it
@@ -141,6 +142,8 @@ struct Impl {
     unsigned filterVersion = 0;
     Vector3 appliedGravity;
     uint64_t steps = 0;
+    float floorY = PhysicsWorld::kDefaultFloorY;
+    PhysicsWorld::BelowFloorHandler belowFloor;
 
     // Contact bookkeeping (PhysicsContacts.cpp).
     struct PairKey {
@@ -206,6 +209,9 @@ struct Impl {
                            const TyreGrip& grip, float dt) const;
     void WriteBack();
     void ReportContacts();
+    void HandleFallen();
+    void Park(BodyState& bs);
+    void Unpark(BodyState& bs);
 
     // Body pose helpers.
     Pose BodyPose(const BodyState& bs) const;  // transform-origin pose from the Bullet body

@@ -45,6 +45,7 @@ void PhysicsWorld::FixedStep(float dt) {
     m.WriteBack();
     ++m.steps;
     m.ReportContacts();
+    m.HandleFallen();
 }
 
 void PhysicsWorld::BeginFrame() {
@@ -86,6 +87,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     hit.collider = r.collider;
     hit.triangleIndex = r.triangle;
     return true;
+}
+
+float PhysicsWorld::floorY() const {
+    return impl_->floorY;
+}
+
+void PhysicsWorld::SetFloorY(float y) {
+    if (std::isfinite(y)) impl_->floorY = y;
+}
+
+void PhysicsWorld::SetBelowFloorHandler(BelowFloorHandler handler) {
+    impl_->belowFloor = std::move(handler);
+}
+
+bool PhysicsWorld::IsParked(const Rigidbody& body) const {
+    return body.state_ && body.state_->world == this && body.state_->parked;
 }
 
 int PhysicsWorld::bodyCount() const {
@@ -361,7 +378,7 @@ void Impl::Refilter() {
 }
 
 void Impl::AddBodyToWorld(BodyState& bs) {
-    if (bs.inWorld || !bs.body) return;
+    if (bs.inWorld || !bs.body || bs.parked) return;
     bs.layer = BodyLayer(bs);
     world->addRigidBody(bs.body.get(), 1 << bs.layer, Physics::CollisionMask(bs.layer) | kStaticBit);
     bs.inWorld = true;
@@ -404,6 +421,7 @@ btTransform Impl::BulletTransform(const BodyState& bs, const Pose& p) const {
 }
 
 void Impl::Teleport(BodyState& bs, const Pose& p) {
+    if (bs.parked && p.position.y >= floorY) Unpark(bs);
     btTransform tr = BulletTransform(bs, p);
     bs.body->setWorldTransform(tr);
     bs.body->setInterpolationWorldTransform(tr);
@@ -517,6 +535,43 @@ void Impl::WriteBack() {
         bs.stepPose = p;
         if (p != bs.written) WritePose(bs, p);
     }
+}
+
+// ---------------------------------------------------------------- Impl: the floor
+
+void Impl::HandleFallen() {
+    std::vector<Ref<Rigidbody>> fallen;
+    for (auto& up : bodies) {
+        BodyState& bs = *up;
+        if (bs.body && !bs.parked && !bs.rb->isKinematic() && bs.stepPose.position.y < floorY)
+            fallen.emplace_back(bs.rb);
+    }
+    for (Ref<Rigidbody>& ref : fallen) {
+        if (belowFloor && ref) {
+            PhysicsWorld::BelowFloorHandler handler = belowFloor;  // it may replace itself
+            handler(*ref);
+        }
+        // Gone, moved out of this world, or put back above the floor by the handler: nothing to do.
+        Rigidbody* rb = ref.get();
+        if (!rb || !rb->state_ || rb->state_->world != self || !rb->state_->body) continue;
+        if (rb->state_->stepPose.position.y < floorY) Park(*rb->state_);
+    }
+}
+
+void Impl::Park(BodyState& bs) {
+    Log::Info("physics: body \"" + bs.rb->name() + "\" fell below the floor at " + std::to_string(floorY) +
+              " m; parked until it is moved back");
+    bs.body->setLinearVelocity(btVector3(0, 0, 0));
+    bs.body->setAngularVelocity(btVector3(0, 0, 0));
+    bs.body->clearForces();
+    RemoveBodyFromWorld(bs);
+    bs.parked = true;
+}
+
+void Impl::Unpark(BodyState& bs) {
+    bs.parked = false;
+    bs.body->clearForces();  // whatever was pushed at it while parked
+    AddBodyToWorld(bs);
 }
 
 }  // namespace kv

@@ -106,7 +106,7 @@ float Impl::ForwardTyreForce(const WheelCollider& w, float load, float vf, float
 void Impl::UpdateWheels(float dt) {
     for (auto& up : bodies) {
         BodyState& bs = *up;
-        if (!bs.body || bs.wheels.empty()) continue;
+        if (!bs.body || bs.wheels.empty() || bs.parked) continue;
         ComputeSprungMasses(bs);
         // What the standing tyres hold the body against: everything pushing it this step but the
         // wheels themselves, and which of them may hold it along their heading (the braked ones).
