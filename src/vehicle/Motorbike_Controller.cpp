@@ -54,6 +54,9 @@ void Motorbike_Controller::SetupWheels() {
         wheelsComponent.push_back(collider ? Ref<WheelEffects>(collider->GetComponent<WheelEffects>())
                                            : Ref<WheelEffects>());
     }
+    wheelRest_.clear();
+    for (const Ref<Transform>& model : wheeltransformList)
+        wheelRest_.push_back(model ? model->localRotation() : Quaternion::identity);
 }
 
 void Motorbike_Controller::SetupGears() {
@@ -149,17 +152,18 @@ void Motorbike_Controller::WheelSpin() {
 }
 
 void Motorbike_Controller::WheelAllignment() {
-    float dt = Time::deltaTime();
+    // Each model takes its collider's own angle, so it turns as far as the wheel did however often
+    // this runs (turning it by rpm × time both here and in the physics step spun it twice as fast).
     for (size_t i = 0; i < wheelcolliderList.size() && i < wheeltransformList.size(); ++i) {
-        if (!wheelcolliderList[i] || !wheeltransformList[i]) continue;
-        wheeltransformList[i]->Rotate(Vector3(wheelcolliderList[i]->rpm() / 60.0f * 360.0f * dt, 0.0f, 0.0f));
+        WheelCollider* wc = wheelcolliderList[i];
+        Transform* model = wheeltransformList[i];
+        if (!wc || !model) continue;
+        float steer = wc == frontWheelCollider.get() ? wc->steerAngle() : 0.0f;
+        Quaternion rest = i < wheelRest_.size() ? wheelRest_[i] : Quaternion::identity;
+        model->SetLocalRotation(rest * Quaternion::Euler(wc->RenderSpinAngle(), steer, 0.0f));
     }
     if (!frontWheelCollider) return;
     float steer = frontWheelCollider->steerAngle();
-    if (frontWheelTransform) {
-        Vector3 e = frontWheelTransform->localEulerAngles();
-        frontWheelTransform->SetLocalEulerAngles(Vector3(e.x, steer - e.z, e.z));
-    }
     if (handlebars)
         handlebars->SetRotation(frontWheelCollider->transform()->rotation() *
                                 Quaternion::Euler(0.0f, steer, 0.0f));

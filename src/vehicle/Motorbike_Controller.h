@@ -157,4 +157,5 @@ private:
     void ChooseAiAnim();
     void NitroHud(bool burning);
     std::vector<kv::Ref<BikeParticleEmitter>> nitroEmitters_;
+    std::vector<kv::Quaternion> wheelRest_;  // the wheel models' own rotations, before spin and steer
 };

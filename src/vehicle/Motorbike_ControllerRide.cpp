@@ -11,10 +11,11 @@
 
 using namespace kv;
 
+// The wheel models are aligned once a frame, in Update: they take their colliders' angles, so a
+// second alignment here would change nothing.
 void Motorbike_Controller::FixedUpdate() {
     Ride();
     SpeedLimiter();
-    WheelAllignment();
     ApplyDownforce();
     LeanChassis();
     velocityDir = CalculateVelocityDirection();

@@ -137,6 +137,40 @@ TEST_F(StartAndFrame, WheelModelsSpinWithTheirCollidersAndTheFrontOnesSteer) {
     EXPECT_NEAR(std::fabs(axis.x), 1.0f, 1e-3f);  // about the axle
 }
 
+// At any frame rate, with none, one or two physics steps a frame, a wheel model turns exactly as
+// far as its wheel: the angle the collider turned, never that angle once a frame and once a step.
+TEST_F(StartAndFrame, WheelModelsTurnAsFarAsTheirWheelsAtAnyFrameRate) {
+    Road();
+    Bike();
+    bike->controllable = false;
+    for (float frame : {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f}) {
+        SCOPED_TRACE(::testing::Message() << 1.0f / frame << " frames a second");
+        bike->rigid->SetVelocity(bike->transform()->forward() * 12.0f);
+        Steps(25);  // rolling, wheels up to speed
+        WheelCollider* rear = bike->rearWheelCollider;
+        Transform* model = bike->rearWheelTransform;
+        float modelTurn = 0.0f, wheelTurn = 0.0f;  // degrees, summed frame by frame
+        float lastWheel = rear->RenderSpinAngle();
+        for (int i = 0; i < 90; ++i) {
+            Quaternion before = model->localRotation();
+            world.Frame(frame);
+            float angle;
+            Vector3 axis;
+            (Quaternion::Inverse(before) * model->localRotation()).ToAngleAxis(angle, axis);
+            float turn = std::fmod(axis.x >= 0.0f ? angle : -angle, 360.0f);  // about +x, the axle
+            modelTurn += turn > 180.0f ? turn - 360.0f : (turn <= -180.0f ? turn + 360.0f : turn);
+            float now = rear->RenderSpinAngle();
+            wheelTurn += std::fmod(now - lastWheel + 360.0f, 360.0f);
+            lastWheel = now;
+        }
+        ASSERT_GT(wheelTurn, 360.0f);  // it did roll
+        EXPECT_NEAR(modelTurn, wheelTurn, 0.5f);
+        // And the turn is the wheel's speed over the time: ω·r is the ground speed.
+        float seconds = 90 * frame;
+        EXPECT_NEAR(wheelTurn * Mathf::Deg2Rad * rear->radius() / seconds, SpeedMs(), 0.5f);
+    }
+}
+
 TEST_F(StartAndFrame, TheDriftFlagFollowsTheLastWheelAndIsClearedInTheAir) {
     Road();
     Bike();

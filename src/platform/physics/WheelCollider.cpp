@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -81,6 +82,16 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     position = t->TransformPoint(center_) - up * extension;
     rotation =
         bodyRotation * Quaternion::Euler(0.0f, steerAngle_, 0.0f) * Quaternion::Euler(spinAngle_, 0.0f, 0.0f);
+}
+
+float WheelCollider::RenderSpinAngle() const {
+    // The frame shows the pose of one step back blended towards the last one by the time the
+    // frame has run past the step before it; the wheel keeps that lag too.
+    World* w = World::Current();
+    float ahead = w ? static_cast<float>(w->time.fixedAccumulator) : Time::kFixedStep;
+    float behind = std::fmax(0.0f, Time::kFixedStep - ahead);
+    float angle = std::fmod(spinAngle_ - omega_ * behind * Mathf::Rad2Deg, 360.0f);
+    return angle < 0.0f ? angle + 360.0f : angle;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {

@@ -95,6 +95,11 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Where the wheel is: its centre on the suspension and its rotation (steer and spin).
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // Degrees the wheel has turned about its axle, 0..360: at the last physics step, and blended
+    // for the frame being drawn (as far past the last step as the frame is, like an interpolated
+    // body), for wheel models turned once a frame.
+    float spinAngle() const { return spinAngle_; }
+    float RenderSpinAngle() const;
     float sprungMass() const { return sprungMass_; }  // kg
     // Suspension position of the last step: 0 fully extended, 1 fully compressed.
     float compression() const;
