@@ -473,7 +473,7 @@ void BuildBikeLab(Scene&) {
     Sky(sun);
     Course();
 
-    MotorbikeTuning tuning = MotorbikeTuning::Load(MotorbikeTuning::DefaultPath());
+    MotorbikeTuning tuning = MotorbikeTuning::LoadOrDefault(MotorbikeTuning::DefaultPath());
     Motorbike_Controller* bike = CreateMotorbike("PlayerBike", tuning, MotorbikeLook{});
     bike->gameObject()->tag = "Player";
     bike->transform()->SetPosition(kSpawn);

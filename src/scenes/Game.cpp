@@ -14,6 +14,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/MenuScene.h"
 #include "state/Texts.h"
+#include "vehicle/MotorbikeTuning.h"
 #include "vehicle/Motorbike_Controller.h"
 
 bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* error) {
@@ -23,6 +24,8 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     auto menu = std::make_shared<MenuCatalogues>();
     if (!LoadMenuCatalogues(*menu, error)) return false;
     if (!Texts::Load(error)) return false;
+    // Checked here so that a bad bike build stops the start; the scenes read it again.
+    if (MotorbikeTuning tuning; !MotorbikeTuning::Load(MotorbikeTuning::DefaultPath(), tuning, error)) return false;
     content::RegisterUiSprites();  // the theme pictures too
     // A headless run never hands an address to the system.
     if (options.headless) kv::LinkOpener::LogOnly();

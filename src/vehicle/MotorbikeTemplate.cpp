@@ -67,7 +67,7 @@ Motorbike_Controller* Rig(const std::string& name, const MotorbikeTuning& t, Tra
     bike->nitroAudioSource = nitroAudio;
     bike->centerOfMass = t.centerOfMass;
     bike->slipstreamRayHeight = t.slipstreamRayHeight;
-    bike->topSpeed = t.topSpeed;
+    bike->topSpeed = t.defaultTopSpeed;  // a race gives its bikes the garage's instead
     return bike;
 }
 

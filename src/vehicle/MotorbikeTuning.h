@@ -1,7 +1,12 @@
 #pragma once
 // The physical build of a bike: mass, centre of mass, wheel geometry, suspension travel and tyre
-// friction. The riding forces (boost, brake push, torques) are the controller's own fields. Loaded from
-// data/bikes_physics.json; a missing file or a bad value is logged and the value below is kept.
+// friction. The riding forces (boost, brake push, torques) are the controller's own fields. Read from
+// data/bikes_physics.json, where every value has a range (the table in MotorbikeTuning.cpp); a file
+// that is missing, malformed or out of range stops the game at start with one sentence.
+//
+// Top speed: a race gives each bike its garage's top speed (maxSpeed in data/bikes.json, the garage's
+// BikeMaxSpeed). defaultTopSpeed here is only for a bike no garage entry speaks for (BikeLab, tests,
+// benchmarks); the race's value replaces it before the bike's first frame.
 #include <filesystem>
 #include <string>
 
@@ -20,11 +25,17 @@ struct MotorbikeTuning {
     kv::Vector3 hullSize{0.44f, 0.62f, 2.0f};  // metres: the collision box of bike and rider
     float hullBottom = 0.34f;                  // metres above the ground at rest
     float slipstreamRayHeight = 0.7f;          // metres
-    float topSpeed = 150.0f;                   // in the controller's unit
+    float defaultTopSpeed = 150.0f;            // the controller's unit; see above
 
     // Height of the wheel mounts above the ground point, from the radius, travel and rest point.
     float MountHeight() const { return wheelRadius + suspensionDistance * (1.0f - suspensionTarget); }
 
-    static MotorbikeTuning Load(const std::filesystem::path& path);
+    // Reads the file into `out`. False, with one sentence naming the file and the value in error,
+    // when it is missing, is not JSON, lacks a value, has one out of its range or a key it does not
+    // know; `out` is left as it was.
+    static bool Load(const std::filesystem::path& path, MotorbikeTuning& out, std::string* error);
+    // The file's tuning, or the built-in one (logged) when the file is unusable: for scenes built
+    // without the game's start-up checks (tests).
+    static MotorbikeTuning LoadOrDefault(const std::filesystem::path& path);
     static std::filesystem::path DefaultPath();
 };
