@@ -172,3 +172,29 @@ TEST_F(BikeRide, ACopyOfAnInactiveTemplateRidesOnItsOwnParts) {
     EXPECT_NEAR(bike->transform()->position().x, 5.0f, 0.5f);
     EXPECT_NEAR(original->transform()->position().z, 0.0f, 1e-6f);  // the template stays put
 }
+
+// A race gives its bike the garage's top speed before the bike's first frame; the tuning file's
+// default top speed is only for a bike nobody gives one.
+TEST_F(BikeRide, TheTopSpeedGivenBeforeTheFirstFrameIsTheBikesNotTheTuningsDefault) {
+    Road();
+    MotorbikeTuning tuning;
+    tuning.defaultTopSpeed = 160.0f;
+    struct Case {
+        float garage;  // 0: none given
+        float expected;
+    };
+    for (Case c : {Case{112.0f, 112.0f}, Case{0.0f, 160.0f}}) {
+        SCOPED_TRACE(c.garage);
+        bike = CreateMotorbike("Bike", tuning);
+        if (c.garage > 0.0f) bike->topSpeed = c.garage;
+        bike->motorInput = 1.0f;
+        float fastest = 0.0f;
+        for (int i = 0; i < 60 * 50; ++i) {
+            world.Frame(1.0f / 60.0f);
+            fastest = std::max(fastest, bike->currentSpeed);
+        }
+        EXPECT_NEAR(fastest, c.expected, 1.0f);
+        EXPECT_EQ(bike->gearSpeeds.back(), c.expected + 60.0f);
+        bike->gameObject()->SetActive(false);
+    }
+}
