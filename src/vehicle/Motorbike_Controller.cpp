@@ -226,7 +226,11 @@ void Motorbike_Controller::BarrierContact(const Collision& collision, bool enter
     // ride up its face and over.
     float rise = std::min(v.y, 0.0f);
     // Into it the barrier is solid (a fast body's contact can take more than a step to resolve).
-    rigid->SetVelocity(keptAlong + n * std::clamp(away, 0.0f, kBarrierMaxRebound) + Vector3::up * rise);
+    Vector3 after = keptAlong + n * std::clamp(away, 0.0f, kBarrierMaxRebound) + Vector3::up * rise;
+    // And never faster than the bike came in, whatever the contact's own solve gave it.
+    float cap = before.magnitude();
+    if (after.magnitude() > cap) after = after.normalized() * cap;
+    rigid->SetVelocity(after);
 
     // Turned along the barrier after a shallow hit, without the spin the hit gave.
     Vector3 forward = transform()->forward();
