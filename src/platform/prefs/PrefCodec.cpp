@@ -278,6 +278,14 @@ std::string VersionProblem(const json& version) {
 
 }  // namespace
 
+bool PrefCodec::IsValidUtf8(std::string_view text) {
+    return kv::IsValidUtf8(text);
+}
+
+std::string PrefCodec::ToHex(std::string_view bytes) {
+    return kv::ToHex(bytes);
+}
+
 std::uint32_t PrefCodec::Crc32(std::string_view bytes) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};

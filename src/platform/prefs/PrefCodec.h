@@ -41,6 +41,10 @@ public:
     // Root, "prefs", an entry: three levels; anything much deeper is not a preference file.
     static constexpr int kMaxNesting = 8;
 
+    // How the file writes text that is not valid UTF-8: as hex, so others writing JSON do the same.
+    static bool IsValidUtf8(std::string_view text);
+    static std::string ToHex(std::string_view bytes);
+
     // CRC-32 (IEEE, as zlib computes it).
     static std::uint32_t Crc32(std::string_view bytes);
 

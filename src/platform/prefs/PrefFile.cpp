@@ -69,7 +69,9 @@ bool NoHardLinks(int err) {
     return err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
 }
 
-enum class CopyState { Missing, Good, Damaged, Unreadable };
+// NotAFile: a folder or a special file under the name; for prefs.json it is as unreadable as a
+// failed read, while a fallback name taken by one simply holds no copy.
+enum class CopyState { Missing, Good, Damaged, Unreadable, NotAFile };
 
 // A failed read says nothing about the file: a busy disk or a full descriptor table may be over a
 // moment later, so it is tried again before the copy counts as unreadable.
@@ -97,6 +99,8 @@ CopyState ReadCopy(const fs::path& path, PrefMap& prefs, std::string& problem) {
             problem = read.Problem(PrefCodec::kMaxTextBytes);
             return CopyState::Damaged;
         case RegularFileRead::Status::NotRegular:
+            problem = read.Problem(PrefCodec::kMaxTextBytes);
+            return CopyState::NotAFile;
         case RegularFileRead::Status::Failed:
             problem = read.Problem(PrefCodec::kMaxTextBytes);
             return CopyState::Unreadable;
@@ -144,7 +148,7 @@ bool PrefFile::CheckPrimaryBeforeReplacing(std::string& error) {
     PrefMap unused;
     std::string problem;
     const CopyState state = ReadCopy(Primary(), unused, problem);
-    if (state == CopyState::Unreadable) {
+    if (state == CopyState::Unreadable || state == CopyState::NotAFile) {
         error = Primary().string() + " cannot be read (" + problem + "), so it is not written over";
         return false;
     }
@@ -160,12 +164,15 @@ bool PrefFile::CheckPrimaryBeforeReplacing(std::string& error) {
 // that holds the text.
 bool PrefFile::WriteTemp(std::string_view text, fs::path& written, std::string& error) {
     if (WriteSynced(Temp(), text, error)) {
+        lastTempProblem_.clear();
         written = Temp();
         return true;
     }
     std::string spareError;
     if (!WriteSynced(SpareTemp(), text, spareError)) return false;
-    BackupProblem(error + "; saving through " + SpareTemp().filename().string());
+    if (error != lastTempProblem_)
+        Log::Warning("Preferences: " + error + "; saving through " + SpareTemp().string());
+    lastTempProblem_ = error;
     written = SpareTemp();
     return true;
 }
@@ -230,7 +237,8 @@ PrefFileRead PrefFile::Read() {
     const CopyState primary = ReadCopy(Primary(), result.prefs, problem);
     primaryTrusted_ = primary == CopyState::Good || primary == CopyState::Missing;
     if (primary == CopyState::Good) return result;
-    if (primary == CopyState::Unreadable) return Unreadable(Primary(), problem);
+    if (primary == CopyState::Unreadable || primary == CopyState::NotAFile)
+        return Unreadable(Primary(), problem);
     std::string damage;
     if (primary == CopyState::Damaged) {
         std::string where;
@@ -261,7 +269,7 @@ PrefFileRead PrefFile::ReadFallbacks(PrefMap salvage, std::string damage, bool a
         std::string problem;
         const CopyState state = ReadCopy(copy, result.prefs, problem);
         if (state == CopyState::Unreadable) return Unreadable(copy, problem);
-        anyFile = anyFile || state != CopyState::Missing;
+        anyFile = anyFile || (state != CopyState::Missing && state != CopyState::NotAFile);
         if (state == CopyState::Good) {
             const std::string why = damage.empty() ? std::string(kFileName) + " is missing" : damage;
             Log::Warning("Preferences: " + why + "; using " + copy.filename().string());

@@ -70,7 +70,8 @@ private:
     // True once prefs.json is known to be absent or good (we read or wrote it), so a save can
     // turn it into the .bak without reading it again.
     bool primaryTrusted_ = false;
-    std::string lastBackupProblem_;  // logged once, not at every save while it lasts
+    std::string lastBackupProblem_;  // each logged once, not at every save while it lasts
+    std::string lastTempProblem_;
 };
 
 }  // namespace kv
