@@ -17,19 +17,32 @@ AdWorker::~AdWorker() {
 }
 
 void AdWorker::Post(double delaySeconds, std::function<void()> job) {
+    bool due = false;
     {
         std::lock_guard lock(mutex_);
         jobs_.push({now_ + std::max(0.0, delaySeconds), nextOrder_++, std::move(job)});
+        due = HasDueJob();
+        wakes_ += due;
     }
-    wake_.notify_all();
+    if (due) wake_.notify_one();
 }
 
-void AdWorker::AdvanceClock(double seconds) {
+bool AdWorker::AdvanceClock(double seconds) {
+    bool due = false;
     {
         std::lock_guard lock(mutex_);
         now_ = std::max(now_, seconds);
+        due = HasDueJob();
+        wakes_ += due;
     }
-    wake_.notify_all();
+    // Most frames have nothing due: then the worker sleeps on, and no thread switch happens.
+    if (due) wake_.notify_one();
+    return due;
+}
+
+uint64_t AdWorker::wakeCount() const {
+    std::lock_guard lock(mutex_);
+    return wakes_;
 }
 
 void AdWorker::WaitForDueJobs() {

@@ -179,7 +179,9 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
 
     ads::NetworkMode adMode = ads::NetworkMode::Test;
     ads::ParseNetworkMode(o.ads, &adMode);  // the option parser has already checked the text
-    ads::SetNetworkMode(adMode);
+    // Headless frames take a fraction of their time: the network keeps pace by waiting in the frames
+    // in which its jobs fall due, so a headless run repeats exactly.
+    ads::SetNetworkMode(adMode, /*repeatable=*/o.headless);
 
     PrefStore store(DefaultDataDir(o.dataDir));
     store.Load();
