@@ -22,8 +22,8 @@ public:
 
     // Runs job on the worker once the clock has advanced delaySeconds past its current value.
     void Post(double delaySeconds, std::function<void()> job);
-    // Moves the clock forward (never back); wakes the worker only when that makes a job due, and
-    // then returns true.
+    // Moves the clock forward (never back) and wakes the worker when a job is due that it has not
+    // been woken for yet. True when a job is due.
     bool AdvanceClock(double seconds);
     // Blocks until every job due by the current clock has run (tests and tools; the game never
     // waits for the worker).
@@ -47,6 +47,7 @@ private:
 
     void Run();
     bool HasDueJob() const { return !jobs_.empty() && jobs_.top().due <= now_; }
+    bool NeedsWake();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -55,6 +56,7 @@ private:
     double now_ = 0.0;  // seconds
     uint64_t nextOrder_ = 0;
     uint64_t wakes_ = 0;
+    bool wakePending_ = false;  // notified, and the worker has not woken yet
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;
