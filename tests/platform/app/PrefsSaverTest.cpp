@@ -2,7 +2,15 @@
 // unsaved at a scene change, a pause or the exit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "platform/app/PrefsSaver.h"
 #include "platform/core/World.h"
@@ -85,6 +93,60 @@ TEST_F(PrefsSaverTest, SceneChangesAndPausesSaveAtOnce) {
     world.Frame(kFrame);
     EXPECT_EQ(Saved(), 0.3f);
     EXPECT_EQ(saves, before + 2);
+}
+
+// The game's own path under kill -9: a world whose frames change the store every frame and save
+// through the saver. Every save the child saw complete must be on disk, whole, after the kill.
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, int reportFd) {
+    PrefStore store(folder);
+    store.Load();
+    PlayerPrefs::SetStore(&store);
+    World world;
+    world.AddSubsystem<PrefsSaver>();
+    world.RegisterScene("A", 0, [](Scene&) {});
+    world.LoadSceneNow("A");
+    for (int n = store.GetInt("counter") + 1;; ++n) {
+        PlayerPrefs::SetInt("counter", n);
+        PlayerPrefs::SetString("echo", "frame " + std::to_string(n));
+        world.Frame(1.0f / 60.0f);
+        if (store.IsDirty()) continue;
+        const std::int32_t saved = n;
+        if (write(reportFd, &saved, sizeof(saved)) != sizeof(saved)) _exit(3);
+    }
+}
+
+TEST(PrefsSaverKillTest, AKillNeverLosesASaveThatCompleted) {
+    constexpr int kRounds = 30;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    test::TempDir dir;
+    for (int round = 0; round < kRounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            PlayUntilKilled(dir.path(), fds[1]);
+        }
+        close(fds[1]);
+        std::int32_t first = 0;
+        ASSERT_EQ(read(fds[0], &first, sizeof(first)), static_cast<ssize_t>(sizeof(first)));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        std::int32_t value = first, reported = first;
+        while (read(fds[0], &value, sizeof(value)) == sizeof(value)) reported = value;
+        close(fds[0]);
+
+        PrefStore after(dir.path());
+        const PrefResult loaded = after.Load();
+        ASSERT_TRUE(loaded.ok) << "round " << round << ": " << loaded.error;
+        const int onDisk = after.GetInt("counter");
+        ASSERT_GE(onDisk, reported) << "round " << round;
+        EXPECT_EQ(after.GetString("echo"), "frame " + std::to_string(onDisk)) << "one save, whole";
+    }
 }
 
 }  // namespace
