@@ -17,7 +17,7 @@ using GameSetup = std::function<bool(World& world, const AppOptions& options, st
 // Exit codes.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitScriptFailed = 1;
-inline constexpr int kExitBadInput = 2;     // command line, script syntax, unknown scene
+inline constexpr int kExitBadInput = 2;   // command line, script syntax, unknown scene
 inline constexpr int kExitStartFailed = 3;  // data files, window, GL, fonts
 
 int RunApplication(const AppOptions& options, const GameSetup& setup);

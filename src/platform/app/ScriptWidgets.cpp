@@ -30,15 +30,9 @@ std::string Deliver(GameObject* go, EventSystem::Delivery (EventSystem::*op)(Gam
 }
 }  // namespace
 
-std::string Click(GameObject* go) {
-    return Deliver(go, &EventSystem::Click);
-}
-std::string Press(GameObject* go) {
-    return Deliver(go, &EventSystem::Press);
-}
-std::string Release(GameObject* go) {
-    return Deliver(go, &EventSystem::Release);
-}
+std::string Click(GameObject* go) { return Deliver(go, &EventSystem::Click); }
+std::string Press(GameObject* go) { return Deliver(go, &EventSystem::Press); }
+std::string Release(GameObject* go) { return Deliver(go, &EventSystem::Release); }
 
 std::string SetSlider(GameObject* go, float value) {
     auto* s = go->GetComponent<Slider>();

@@ -35,12 +35,10 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirNumber) {
     for (const Case& c : cases) {
         ScriptParseResult r = ParseScript(std::string("# a comment\n\nwait 1\n") + c.line + "\nquit\n");
         EXPECT_FALSE(r.ok()) << c.line;
-        EXPECT_NE(r.error.find(std::string("line 4: ") + c.message), std::string::npos)
-            << c.line << ": " << r.error;
+        EXPECT_NE(r.error.find(std::string("line 4: ") + c.message), std::string::npos) << c.line << ": " << r.error;
         EXPECT_TRUE(r.commands.empty()) << "nothing of a malformed script runs";
     }
-    for (const char* good :
-         {"key Left Shift down", "key Return up", "key W down", "key Space up", "key Escape down"})
+    for (const char* good : {"key Left Shift down", "key Return up", "key W down", "key Space up", "key Escape down"})
         EXPECT_TRUE(ParseScript(good).ok()) << good;
 }
 
@@ -52,8 +50,7 @@ TEST(ScriptParse, TextAndValueAreTheRestOfTheLineAsItStands) {
         "expect-text itemPrice\n");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.commands.size(), 4u);
-    EXPECT_EQ(r.commands[0].args,
-              (std::vector<std::string>{"Panel/Label", " two  spaces inside and one after "}));
+    EXPECT_EQ(r.commands[0].args, (std::vector<std::string>{"Panel/Label", " two  spaces inside and one after "}));
     EXPECT_EQ(r.commands[1].args[1], "#1 rider") << "a # inside a text is text";
     EXPECT_EQ(r.commands[2].args[1], "Circuit");
     EXPECT_EQ(r.commands[3].args[1], "") << "an empty text is expected";
@@ -71,8 +68,7 @@ protected:
         ScriptParseResult parsed = ParseScript(text);
         EXPECT_TRUE(parsed.ok()) << parsed.error;
         ScriptRunner runner(parsed.commands, {});
-        for (int i = 0; i < 600 && runner.Step(w) == ScriptRunner::Status::Running; ++i)
-            w.Frame(1.0f / 60.0f);
+        for (int i = 0; i < 600 && runner.Step(w) == ScriptRunner::Status::Running; ++i) w.Frame(1.0f / 60.0f);
         if (failure) *failure = runner.failure();
         return runner.status();
     }
@@ -95,15 +91,9 @@ TEST_F(ScriptRun, FloatPreferencesCompareToSixSignificantDigits) {
         bool passes;
     };
     const Case cases[] = {
-        {0.01f, "0.01", true},
-        {0.3f, "0.3", true},
-        {0.1f * 3.0f, "0.3", true},
-        {1.0f / 3.0f, "0.333333", true},
-        {1.0f / 3.0f, "0.33333", false},
-        {0.75f, "0.76", false},
-        {-0.0f, "0", true},
-        {123456.7f, "123457", true},
-        {0.3f, "0.3 ", true},
+        {0.01f, "0.01", true},         {0.3f, "0.3", true},           {0.1f * 3.0f, "0.3", true},
+        {1.0f / 3.0f, "0.333333", true}, {1.0f / 3.0f, "0.33333", false}, {0.75f, "0.76", false},
+        {-0.0f, "0", true},            {123456.7f, "123457", true},   {0.3f, "0.3 ", true},
     };
     for (const Case& c : cases) {
         PlayerPrefs::SetFloat("MasterVolume", c.stored);
