@@ -118,6 +118,14 @@ void AdmobManager::HandleBannerClosed() {
 
 // ---------------------------------------------------------------- interstitial
 
+// Failures are retried every 2 s for as long as they last (with no network, for the whole run): the
+// log hears of each reason once, and again only after a load has succeeded.
+void AdmobManager::LogLoadFailure(const char* placement, const kv::ads::AdError& error, std::string& last) {
+    if (error.message == last) return;
+    last = error.message;
+    kv::Log::Info("Ads: ", placement, " failed to load: ", error.message);
+}
+
 void AdmobManager::RequestInterstitial() {
     if (isInterstitialLoading) return;
     isInterstitialLoading = true;
@@ -139,12 +147,16 @@ void AdmobManager::ShowInterstitial() {
         RequestInterstitial();
 }
 
+// A retry still waiting from an earlier failure or close would replace the advert that has just
+// loaded with one still loading, and the next show would show nothing: it is called off.
 void AdmobManager::HandleInterstitialLoaded() {
     isInterstitialLoading = false;
+    CancelInvoke(&AdmobManager::RequestInterstitial);
+    lastInterstitialError_.clear();
 }
 
 void AdmobManager::HandleInterstitialFailedToLoad(const kv::ads::AdError& error) {
-    kv::Log::Info("Ads: interstitial failed to load: ", error.message);
+    LogLoadFailure("interstitial", error, lastInterstitialError_);
     isInterstitialLoading = false;
     Invoke(&AdmobManager::RequestInterstitial, kRetryDelaySeconds);
 }
@@ -177,10 +189,12 @@ void AdmobManager::ShowRewardedVideo() {
 
 void AdmobManager::HandleRewardedLoaded() {
     isRewardLoading = false;
+    CancelInvoke(&AdmobManager::RequestRewardedVideo);
+    lastRewardError_.clear();
 }
 
 void AdmobManager::HandleRewardedFailedToLoad(const kv::ads::AdError& error) {
-    kv::Log::Info("Ads: rewarded video failed to load: ", error.message);
+    LogLoadFailure("rewarded video", error, lastRewardError_);
     isRewardLoading = false;
     Invoke(&AdmobManager::RequestRewardedVideo, kRetryDelaySeconds);
 }

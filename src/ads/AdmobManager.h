@@ -8,6 +8,7 @@
 // are only ever touched there.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ads/AdMainThreadQueue.h"
 #include "platform/ads/AdNetwork.h"
@@ -65,5 +66,9 @@ private:
         });
     }
 
+    static void LogLoadFailure(const char* placement, const kv::ads::AdError& error, std::string& last);
+
     std::shared_ptr<kv::ads::AdMainThreadQueue> queue_;
+    std::string lastInterstitialError_;  // the failure last logged, empty after a load
+    std::string lastRewardError_;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/Ui.h"
 #include "state/FirstRun.h"
 #include "state/GarageTables.h"
+#include "state/LevelCounts.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
 
@@ -137,7 +138,8 @@ void MenuManager::MirrorStadiumLevelFlags() {
         PlayerPrefs::SetInt(Keys::Levelss(0), 1);
         for (int i = 1; i < kLevelCount; ++i) PlayerPrefs::SetInt(Keys::Levelss(i), 0);
     }
-    const int unlocked = PlayerPrefs::GetInt(Keys::kUnlockedLevels, 0);
+    // Within the career: a huge stored count would otherwise write a key for every level below it.
+    const int unlocked = LevelCounts::Read(Keys::kUnlockedLevels);
     for (int j = 1; j <= unlocked - 1; ++j) PlayerPrefs::SetInt(Keys::Levelss(j), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "state/LevelCounts.h"
 #include "state/PrefKeys.h"
 
 using kv::PlayerPrefs;
@@ -43,9 +44,9 @@ void MenuManager::CheckForUnlockedVehiclesAndTracks() {
         if (v.unlocked) PlayerPrefs::SetInt(Keys::VehicleOwned(v.resourceName), 1);
         v.unlocked = PlayerPrefs::GetInt(Keys::VehicleOwned(v.resourceName)) == 1;
     }
-    OpenLevels(menuTracks(), PlayerPrefs::GetInt(Keys::kUnlockedLevels));
-    OpenLevels(menuBeachTracks(), PlayerPrefs::GetInt(Keys::kUnlockedLevelsBeach));
-    OpenLevels(menuCityTracks(), PlayerPrefs::GetInt(Keys::kUnlockedLevelsCity));
+    OpenLevels(menuTracks(), LevelCounts::Read(Keys::kUnlockedLevels));
+    OpenLevels(menuBeachTracks(), LevelCounts::Read(Keys::kUnlockedLevelsBeach));
+    OpenLevels(menuCityTracks(), LevelCounts::Read(Keys::kUnlockedLevelsCity));
     // A stadium track bought in the track list stays open: its purchase is kept in the store.
     auto& stadium = menuTracks();
     for (size_t i = 0; i < stadium.size(); ++i)
@@ -83,7 +84,7 @@ void MenuManager::TrackSelect() {
     PlaySound("mainButton");
     state = State::TrackSelect;
     // The stadium count whatever the theme; a count beyond the career names its last level.
-    trackIndex = std::clamp(PlayerPrefs::GetInt(Keys::kUnlockedLevels, 0) - 1, 0, kLevelCount - 1);
+    trackIndex = std::clamp(LevelCounts::Read(Keys::kUnlockedLevels) - 1, 0, kLevelCount - 1);
     Fade();
     AdsIAPBridge::ShowInterestitial();
 }
@@ -129,7 +130,7 @@ void MenuManager::StoreHandOff(const MenuTrack* track) {
 
 void MenuManager::FreeModePlay(int level) {
     PlaySound("mainButton");
-    trackIndex = PlayerPrefs::GetInt(Keys::kUnlockedLevels) - 1;
+    trackIndex = LevelCounts::Read(Keys::kUnlockedLevels) - 1;
     if (level >= 1) {
         trackIndex = level - 1;
         CurrentLevel = level;

@@ -5,6 +5,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "state/LevelCounts.h"
 #include "state/PrefKeys.h"
 
 using kv::PlayerPrefs;
@@ -56,7 +57,7 @@ void ModeSelectionHandler::OnEnable() {
 void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int),
                                      const char* popupText) {
     kv::Text* caption = At(btnTxt, entry);
-    if (PlayerPrefs::GetInt(countKey) == 0) {
+    if (LevelCounts::Read(countKey) == 0) {
         SetShown(At(LockImage, entry), true);
         if (caption) caption->SetText("Locked");
         return;
@@ -93,14 +94,14 @@ void ModeSelectionHandler::SelectModeNow(int mode) {
             if (menu) menu->VehicleSelect();
             break;
         case 2:
-            if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsBeach) >= 1) {
+            if (LevelCounts::Read(Keys::kUnlockedLevelsBeach) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
                 ShowHint("Complete 4 levels in Stadium Mode to unlock Beach theme");
             }
             break;
         case 3:
-            if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsCity) >= 1) {
+            if (LevelCounts::Read(Keys::kUnlockedLevelsCity) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
                 ShowHint("Complete 4 levels in Beach Mode to unlock City theme");

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "content/UiTheme.h"
 #include "menu/AttentionPulse.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeSelectionHandler.h"
-#include "content/UiTheme.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/LevelCounts.h"
 #include "state/PrefKeys.h"
 
 kv::Ref<lvlSelectionhandler> lvlSelectionhandler::mee;
@@ -95,7 +96,7 @@ void lvlSelectionhandler::Open() {
     for (int i = 0; i < buttons; ++i) SetAttention(Child(strip, i), false);
 
     // Counts beyond the career come only from altered data: they name its last level.
-    const int unlocked = std::min(kv::PlayerPrefs::GetInt(countKey), kLevels);
+    const int unlocked = std::min(LevelCounts::Read(countKey), kLevels);
     if (float x; StripXFor(unlocked, &x)) strip->transform()->SetLocalPosition({x, kStripY, 0.0f});
     SetAttention(Child(strip, unlocked - 1), true);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/Game.h"
+#include "support/AdWorkerSettle.h"
 
 namespace kvtest {
 
@@ -20,6 +21,7 @@ public:
     explicit GameWorld(kv::AppOptions options = {}) {
         kv::PlayerPrefs::SetStore(&prefs);
         kv::AddEngineSubsystems(world, options);
+        AdWorkerSettle::Install(world);
         std::string error;
         ok = SetupGame(world, options, &error);
         EXPECT_TRUE(ok) << error;

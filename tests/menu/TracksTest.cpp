@@ -1,5 +1,8 @@
 // The track catalogue: unlock reconciliation, the race hand-off, free ride, the race-option
 // editors and buying a track.
+#include <algorithm>
+#include <limits>
+
 #include "flow/SceneNames.h"
 #include "menu/MenuRig.h"
 #include "platform/core/Scene.h"
@@ -237,6 +240,41 @@ TEST_F(Tracks, TrackSelectStartsAtTheNewestStadiumLevel) {
         ModeSelectionHandler::CurrentMode = 3;
         menu->TrackSelect();
         EXPECT_EQ(menu->trackIndex, c.index) << c.stored;
+    }
+}
+
+// A stored count outside the career (altered or damaged data) opens what the career has, indexes
+// nothing beyond it and writes no key for levels that do not exist; the stored value stays.
+TEST_F(Tracks, OutOfRangeCountsAreHeldToTheCareer) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int stored, open;
+    };
+    for (const Case& c : {Case{kMin, 0}, Case{-5, 0}, Case{0, 0}, Case{3, 3}, Case{20, 20}, Case{21, 20},
+                          Case{1000000, 20}, Case{10000000, 20}, Case{kMax, 20}}) {
+        SCOPED_TRACE(c.stored);
+        FreshInstall();
+        for (const char* key : {Keys::kUnlockedLevels, Keys::kUnlockedLevelsBeach, Keys::kUnlockedLevelsCity})
+            PlayerPrefs::SetInt(key, c.stored);
+        StartMenu();
+        EXPECT_LT(prefs.Keys().size(), 200u) << "one key per level at most";
+        EXPECT_FALSE(PlayerPrefs::HasKey(Keys::Levelss(20)));
+        const auto opened = [](const std::vector<MenuTrack>& list) {
+            return static_cast<int>(
+                std::count_if(list.begin(), list.end(), [](auto& t) { return t.unlocked; }));
+        };
+        EXPECT_EQ(opened(menu->menuTracks()), c.open);
+        EXPECT_EQ(opened(menu->menuBeachTracks()), c.open);
+        EXPECT_EQ(opened(menu->menuCityTracks()), c.open);
+        for (int mode : {1, 2, 3}) {
+            OpenTracks(mode);
+            EXPECT_GE(menu->trackIndex, 0);
+            EXPECT_LT(menu->trackIndex, MenuManager::kLevelCount);
+        }
+        menu->FreeModePlay(0);
+        EXPECT_EQ(menu->trackIndex, c.open - 1);
+        EXPECT_EQ(PlayerPrefs::GetInt(Keys::kUnlockedLevels), c.stored);
+        EXPECT_EQ(PlayerPrefs::GetInt(Keys::kUnlockedLevelsCity), c.stored);
     }
 }
 

@@ -7,6 +7,13 @@ namespace kv::ads {
 
 namespace {
 NetworkMode currentMode = NetworkMode::Test;
+bool currentRepeatable = false;
+
+std::shared_ptr<AdNetwork> MakeNetwork() {
+    SimulatedAdSettings settings = SimulatedAdSettings::ForMode(currentMode);
+    settings.waitForDueJobs = currentRepeatable;
+    return std::make_shared<SimulatedAdNetwork>(settings);
+}
 std::shared_ptr<AdNetwork> currentNetwork;
 }  // namespace
 
@@ -35,9 +42,10 @@ const char* ToString(NetworkMode mode) {
     return "test";
 }
 
-void SetNetworkMode(NetworkMode mode) {
+void SetNetworkMode(NetworkMode mode, bool repeatable) {
     currentMode = mode;
-    currentNetwork = std::make_shared<SimulatedAdNetwork>(SimulatedAdSettings::ForMode(mode));
+    currentRepeatable = repeatable;
+    currentNetwork = MakeNetwork();
     Log::Info("Ads: the simulated advert network runs in mode \"", ToString(mode), "\"");
 }
 
@@ -50,8 +58,7 @@ void SetNetwork(std::shared_ptr<AdNetwork> network) {
 }
 
 std::shared_ptr<AdNetwork> CurrentNetwork() {
-    if (!currentNetwork)
-        currentNetwork = std::make_shared<SimulatedAdNetwork>(SimulatedAdSettings::ForMode(currentMode));
+    if (!currentNetwork) currentNetwork = MakeNetwork();
     return currentNetwork;
 }
 

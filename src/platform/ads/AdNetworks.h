@@ -17,8 +17,9 @@ enum class NetworkMode {
 bool ParseNetworkMode(const std::string& text, NetworkMode* mode);  // "test", "off", "fail"
 const char* ToString(NetworkMode mode);
 
-// Replaces the current network with a simulated one in that mode.
-void SetNetworkMode(NetworkMode mode);
+// Replaces the current network with a simulated one in that mode; repeatable for a simulated clock
+// (see SimulatedAdSettings::waitForDueJobs).
+void SetNetworkMode(NetworkMode mode, bool repeatable = false);
 NetworkMode GetNetworkMode();
 // Puts a network of the caller's choosing (a real SDK, a test's network) behind the game.
 void SetNetwork(std::shared_ptr<AdNetwork> network);

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated network's own thread: runs jobs once its clock has reached their due time. The clock
-// does not run by itself; the network advances it from the world's real-time clock every frame, so
-// a headless run with a fixed frame time sees the same events in the same frames every time.
+// does not run by itself; the network advances it from the world's real-time clock every frame. The
+// thread is woken only when a job falls due, and nobody waits for it: what its jobs raise reaches
+// the main thread through the hand-over queue at the start of the next frame.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,10 +22,14 @@ public:
 
     // Runs job on the worker once the clock has advanced delaySeconds past its current value.
     void Post(double delaySeconds, std::function<void()> job);
-    // Moves the clock forward (never back) and wakes the worker.
-    void AdvanceClock(double seconds);
-    // Blocks until every job due by the current clock has run.
+    // Moves the clock forward (never back) and wakes the worker when a job is due that it has not
+    // been woken for yet. True when a job is due.
+    bool AdvanceClock(double seconds);
+    // Blocks until every job due by the current clock has run (tests and tools; the game never
+    // waits for the worker).
     void WaitForDueJobs();
+    // Times the worker was woken for a due job (for tests and benchmarks).
+    uint64_t wakeCount() const;
 
     double now() const;  // seconds
 
@@ -42,6 +47,7 @@ private:
 
     void Run();
     bool HasDueJob() const { return !jobs_.empty() && jobs_.top().due <= now_; }
+    bool NeedsWake();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -49,6 +55,8 @@ private:
     std::priority_queue<Job, std::vector<Job>, Later> jobs_;
     double now_ = 0.0;  // seconds
     uint64_t nextOrder_ = 0;
+    uint64_t wakes_ = 0;
+    bool wakePending_ = false;  // notified, and the worker has not woken yet
     bool running_ = false;
     bool stop_ = false;
     std::thread thread_;

@@ -17,9 +17,11 @@ AdsSubsystem* AdsSubsystem::Find() {
     return w ? w->GetSubsystem<AdsSubsystem>() : nullptr;
 }
 
+// The events raised since the last frame first, then the network's clock: what falls due now is
+// raised on its thread during this frame and heard at the start of the next, without any waiting.
 void AdsSubsystem::BeginFrame() {
-    if (auto network = CurrentNetwork()) network->Tick(world->time.realtime);
     queue_->Drain();
+    if (auto network = CurrentNetwork()) network->Tick(world->time.realtime);
 }
 
 void AdsSubsystem::EndFrame() {

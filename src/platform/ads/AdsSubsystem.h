@@ -1,7 +1,8 @@
 #pragma once
-// The advertising module's part in the frame. At the start of a frame it lets the network catch up
-// with the real-time clock, then runs the advert events handed over from the network's thread; at
-// the end of a frame it applies the pause of a full-screen advert that opened during it.
+// The advertising module's part in the frame. At the start of a frame it runs the advert events
+// handed over from the network's thread, then lets the network catch up with the real-time clock
+// (which never waits for that thread); at the end of a frame it applies the pause of a full-screen
+// advert that opened during it.
 #include <memory>
 
 #include "platform/ads/AdMainThreadQueue.h"

@@ -37,8 +37,8 @@ void SimulatedAdNetwork::Tick(double realtimeSeconds) {
     // world to catch up with the old one's run time before it answers any load.
     if (realtimeSeconds < lastRealtime_) clockOffset_ = worker_.now() - realtimeSeconds;
     lastRealtime_ = realtimeSeconds;
-    worker_.AdvanceClock(realtimeSeconds + clockOffset_);
-    worker_.WaitForDueJobs();
+    if (worker_.AdvanceClock(realtimeSeconds + clockOffset_) && settings_.waitForDueJobs)
+        worker_.WaitForDueJobs();
 }
 
 TestAdScreen* SimulatedAdNetwork::activeScreen() const {

@@ -5,9 +5,10 @@
 //
 // Placements are made, loaded and shown on the main thread. Every event is raised on the network's
 // thread, even those that start from a tap on a test advert, so the game's hand-over to the main
-// thread is always exercised. The network's clock follows the world's real-time clock (Tick), and
-// each Tick waits until everything due has been raised: a headless run sees the same events in the
-// same frames every time.
+// thread is always exercised. The network's clock follows the world's real-time clock (Tick). A Tick
+// only moves the clock and, when a job falls due, wakes the network's thread; it never waits for it
+// (but see SimulatedAdSettings::waitForDueJobs for headless runs). The events raised reach the game
+// at the start of the next frame.
 #include <memory>
 #include <optional>
 #include <random>

@@ -16,6 +16,10 @@ struct SimulatedAdSettings {
     std::string rewardType = "coins";
     double rewardAmount = 10.0;
     uint32_t seed = 1;  // the fill-rate draw
+    // For a clock that is simulated (headless runs), whose frames last far less than their time: a
+    // Tick in which a job falls due waits for it, so the run repeats exactly. On the real clock the
+    // game never waits for the network's thread.
+    bool waitForDueJobs = false;
 
     static SimulatedAdSettings ForMode(NetworkMode mode);
 };

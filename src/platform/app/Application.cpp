@@ -10,23 +10,24 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdsSubsystem.h"
+#include "platform/app/PrefsSaver.h"
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/input/SdlEvents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/DataDir.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/prefs/DataDir.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace kv {
 
@@ -35,12 +36,6 @@ namespace {
 // The start of the process as near as the program can take it: while the statics are set up,
 // before main runs. The log's "first frame after N ms" counts from here.
 const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
-
-// Saves the preference store at the end of every frame that changed it.
-class PrefsSaver : public Subsystem {
-public:
-    void EndFrame() override { PlayerPrefs::SaveIfDirty(); }
-};
 
 bool ScriptTakesScreenshots(const std::vector<ScriptCommand>& commands) {
     for (auto& c : commands)
@@ -122,6 +117,7 @@ struct Run {
             if (ev.screenshot) TakeScreenshot(ScreenshotPath(o));
             if (ev.focusLost && !paused) {
                 paused = true;
+                if (auto* saver = world.GetSubsystem<PrefsSaver>()) saver->SaveNow();
                 AudioListener::SetMute(true, MuteReason::Focus);
             }
             if (ev.focusGained && paused) {
@@ -183,10 +179,14 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
 
     ads::NetworkMode adMode = ads::NetworkMode::Test;
     ads::ParseNetworkMode(o.ads, &adMode);  // the option parser has already checked the text
-    ads::SetNetworkMode(adMode);
+    // Headless frames take a fraction of their time: the network keeps pace by waiting in the frames
+    // in which its jobs fall due, so a headless run repeats exactly.
+    ads::SetNetworkMode(adMode, /*repeatable=*/o.headless);
 
     PrefStore store(DefaultDataDir(o.dataDir));
     store.Load();
+    // A recovery from a copy, or a save that could not be read, is said once whatever the log level.
+    if (!store.LoadNotice().empty()) std::cerr << "korvane: " << store.LoadNotice() << "\n";
     PlayerPrefs::SetStore(&store);
 
     int code = kExitOk;
@@ -197,7 +197,9 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         InputSystem* input = world.GetSubsystem<InputSystem>();
         if (o.demo) {
             // The demo tells what happens, line by line: scene changes and the game's own notes.
-            world.onSceneChanged = [](const std::string& name) { std::cout << "scene: " << name << std::endl; };
+            world.onSceneChanged = [](const std::string& name) {
+                std::cout << "scene: " << name << std::endl;
+            };
             Log::SetSink([](LogLevel level, const std::string& line) {
                 if (level == LogLevel::Info)
                     std::cout << "  " << line.substr(line.find(' ', line.find(' ') + 1) + 1) << std::endl;
@@ -246,7 +248,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             }
             window = std::move(wr.window);
         }
-        Renderer* renderer = window ? world.AddSubsystem<Renderer>(window.get()) : world.AddSubsystem<Renderer>();
+        Renderer* renderer =
+            window ? world.AddSubsystem<Renderer>(window.get()) : world.AddSubsystem<Renderer>();
         if (!renderer->ok()) {
             std::cerr << "korvane: " << renderer->error() << "\n";
             PlayerPrefs::SetStore(nullptr);
@@ -254,7 +257,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         }
         std::unique_ptr<SdlEvents> events;
         if (window && !o.headless) {
-            events = std::make_unique<SdlEvents>(world.GetSubsystem<InputSystem>(), EventSystem::Ensure(world));
+            events =
+                std::make_unique<SdlEvents>(world.GetSubsystem<InputSystem>(), EventSystem::Ensure(world));
             std::string err;
             if (!events->Init(&err)) Log::Warning(err);  // the keyboard and the mouse still work
         }
@@ -274,7 +278,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         else
             run.Headless();
         code = run.exitCode;
-        if (!o.screenshot.empty() && !run.TakeScreenshot(o.screenshot) && code == kExitOk) code = kExitStartFailed;
+        if (!o.screenshot.empty() && !run.TakeScreenshot(o.screenshot) && code == kExitOk)
+            code = kExitStartFailed;
 
         if (!o.stateJson.empty()) {
             std::string err;

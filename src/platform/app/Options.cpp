@@ -11,7 +11,8 @@ std::string UsageText() {
            "  --demo                a headless demo that prints what the game does\n"
            "  --seed N              seed of the random numbers (repeatable runs)\n"
            "  --data-dir DIR        folder of the player's saved data (default: $XDG_DATA_HOME/korvane)\n"
-           "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built with)\n"
+           "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built "
+           "with)\n"
            "  --frame-time S        seconds per frame in headless runs (default 0.0166667)\n"
            "  --scene NAME          start in that scene instead of the boot scene\n"
            "  --seconds S           stop after S seconds of game time\n"
@@ -62,8 +63,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             char* end = nullptr;
             float f = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end || !(f > 0.0f) || !std::isfinite(f) || f > 1.0f)
-                return {o, "--frame-time needs seconds between 0 and 1, not \"" + v + "\""};
+            if (v.empty() || *end || !(f >= kMinFrameTimeSeconds) || !std::isfinite(f) || f > 1.0f)
+                return {o, "--frame-time needs seconds between 0.001 and 1, not \"" + v + "\""};
             o.frameTime = f;
         } else if (a == "--seconds") {
             if (!value(v)) return r;

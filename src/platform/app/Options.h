@@ -5,6 +5,10 @@
 
 namespace kv {
 
+// Shorter frames make a run of a few game seconds take millions of frames; none of the game's
+// timing needs them (seconds).
+inline constexpr float kMinFrameTimeSeconds = 0.001f;
+
 struct AppOptions {
     bool headless = false;
     bool demo = false;

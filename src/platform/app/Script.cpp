@@ -1,5 +1,7 @@
 #include "platform/app/Script.h"
 
+#include "platform/prefs/RegularFile.h"
+
 #include <SDL.h>
 
 #include <cctype>
@@ -13,6 +15,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/RegularFile.h"
 
 namespace kv {
 
@@ -63,7 +66,9 @@ bool ParseInt(const std::string& s, int& out) {
 
 std::string CheckCommand(ScriptCommand& c, const std::string& rest, const std::string& rawRest) {
     const std::string& v = c.verb;
-    auto need = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("usage: ") + usage; };
+    auto need = [&](bool ok, const char* usage) {
+        return ok ? std::string() : std::string("usage: ") + usage;
+    };
     if (v == "quit") return need(rest.empty(), "quit");
     if (v == "wait") {
         float s;
@@ -161,15 +166,13 @@ ScriptParseResult ParseScript(const std::string& text) {
 }
 
 ScriptParseResult ParseScriptFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    RegularFileRead read = ReadRegularFile(path, kMaxScriptBytes);
+    if (!read.ok()) {
         ScriptParseResult r;
-        r.error = "the script " + path + " cannot be read";
+        r.error = "the script " + path + " cannot be read: " + read.Problem(kMaxScriptBytes);
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str());
+    return ParseScript(read.bytes);
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, ScriptHooks hooks)
@@ -205,9 +208,12 @@ std::string PrefText(const std::string& key) {
     auto type = PlayerPrefs::Store().TypeOf(key);
     if (!type) return "(absent)";
     switch (*type) {
-        case PrefType::Int: return std::to_string(PlayerPrefs::GetInt(key));
-        case PrefType::Float: return FormatGeneral(PlayerPrefs::GetFloat(key));
-        case PrefType::String: return PlayerPrefs::GetString(key);
+        case PrefType::Int:
+            return std::to_string(PlayerPrefs::GetInt(key));
+        case PrefType::Float:
+            return FormatGeneral(PlayerPrefs::GetFloat(key));
+        case PrefType::String:
+            return PlayerPrefs::GetString(key);
     }
     return "?";
 }
@@ -249,9 +255,11 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
     }
     if (v == "wait-scene") {
         if (world.activeScene().name() == c.args[0]) return true;
-        if (!sceneDeadline_) sceneDeadline_ = now + (c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 30.0);
+        if (!sceneDeadline_)
+            sceneDeadline_ = now + (c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 30.0);
         if (now >= *sceneDeadline_) {
-            Fail(c, "scene \"" + c.args[0] + "\"", "\"" + world.activeScene().name() + "\" when the wait timed out");
+            Fail(c, "scene \"" + c.args[0] + "\"",
+                 "\"" + world.activeScene().name() + "\" when the wait timed out");
             return true;
         }
         return false;
@@ -277,7 +285,8 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
         return true;
     }
     if (v == "screenshot") {
-        if (!hooks_.screenshot || !hooks_.screenshot(c.args[0])) Fail(c, "a screenshot written", "no renderer");
+        if (!hooks_.screenshot || !hooks_.screenshot(c.args[0]))
+            Fail(c, "a screenshot written", "no renderer");
         return true;
     }
     if (v == "key") {

@@ -11,6 +11,7 @@
 // NAME is a scene object's name (the first active one of that name; "Parent/Child" narrows it).
 // TEXT and VALUE are the rest of the line after the blank that ends NAME or KEY, as it stands
 // (trailing blanks included). KEY is an SDL key name; an unknown one makes the line malformed.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct ScriptParseResult {
     std::string error;  // empty when the script is well formed
     bool ok() const { return error.empty(); }
 };
+
+// A script is a few hundred lines; a longer file (or a device read without end) is refused (bytes).
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 ScriptParseResult ParseScript(const std::string& text);
 ScriptParseResult ParseScriptFile(const std::string& path);

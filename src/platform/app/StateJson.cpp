@@ -6,7 +6,7 @@
 #include "platform/app/ScriptWidgets.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
-
+#include "platform/prefs/PrefCodec.h"
 
 namespace kv {
 
@@ -15,31 +15,52 @@ std::map<std::string, StateSection>& Sections() {
     static std::map<std::string, StateSection> s;
     return s;
 }
+// One stored value, with text that is not valid UTF-8 as hex under "bytes", as the store writes it.
+nlohmann::json PrefEntry(const PrefStore& store, const std::string& key, PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return {{"type", "int"}, {"value", store.GetInt(key)}};
+        case PrefType::Float:
+            return {{"type", "float"}, {"value", store.GetFloat(key)}};
+        case PrefType::String:
+            break;
+    }
+    const std::string text = store.GetString(key);
+    if (PrefCodec::IsValidUtf8(text)) return {{"type", "text"}, {"value", text}};
+    return {{"type", "text"}, {"bytes", PrefCodec::ToHex(text)}};
+}
+
+// Keys that are not valid UTF-8 go, hex-encoded, under "prefsHexKeys", as in the store's file.
+void AddPrefs(nlohmann::json& state) {
+    const PrefStore& store = PlayerPrefs::Store();
+    for (const std::string& key : store.Keys()) {
+        const auto type = store.TypeOf(key);
+        if (!type) continue;
+        if (PrefCodec::IsValidUtf8(key))
+            state["prefs"][key] = PrefEntry(store, key, *type);
+        else
+            state["prefsHexKeys"][PrefCodec::ToHex(key)] = PrefEntry(store, key, *type);
+    }
+}
+
 }  // namespace
 
-void AddStateSection(const std::string& name, StateSection section) { Sections()[name] = std::move(section); }
-void ClearStateSections() { Sections().clear(); }
+void AddStateSection(const std::string& name, StateSection section) {
+    Sections()[name] = std::move(section);
+}
+void ClearStateSections() {
+    Sections().clear();
+}
 
 nlohmann::json CaptureState(World& world) {
     nlohmann::json j;
     j["scene"] = world.activeScene().name();
-    j["clock"] = {{"time", world.time.time},
-                  {"realtime", world.time.realtime},
-                  {"timeScale", world.time.timeScale}};
+    j["clock"] = {
+        {"time", world.time.time}, {"realtime", world.time.realtime}, {"timeScale", world.time.timeScale}};
     j["frameCount"] = world.time.frameCount;
 
-    nlohmann::json prefs = nlohmann::json::object();
-    PrefStore& store = PlayerPrefs::Store();
-    for (const std::string& key : store.Keys()) {
-        auto type = store.TypeOf(key);
-        if (!type) continue;
-        switch (*type) {
-            case PrefType::Int: prefs[key] = {{"type", "int"}, {"value", store.GetInt(key)}}; break;
-            case PrefType::Float: prefs[key] = {{"type", "float"}, {"value", store.GetFloat(key)}}; break;
-            case PrefType::String: prefs[key] = {{"type", "text"}, {"value", store.GetString(key)}}; break;
-        }
-    }
-    j["prefs"] = prefs;
+    j["prefs"] = nlohmann::json::object();
+    AddPrefs(j);
 
     nlohmann::json widgets = nlohmann::json::array();
     world.ForEachObject([&](GameObject* go) {
@@ -60,7 +81,8 @@ bool WriteStateJson(World& world, const std::string& path, std::string* error) {
         if (error) *error = "the state file " + path + " cannot be written";
         return false;
     }
-    out << CaptureState(world).dump(2) << "\n";
+    // Widget texts come from the game and from scripts; a stray invalid byte must not stop the dump.
+    out << CaptureState(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (!out.good()) {
         if (error) *error = "writing the state file " + path + " failed";
         return false;

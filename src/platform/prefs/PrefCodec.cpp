@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefCodec.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cinttypes>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,8 @@ using nlohmann::json;
 
 // Keys that are not valid UTF-8 cannot be JSON object names; they go, hex-encoded, here.
 constexpr const char* kHexKeysField = "prefsHexKeys";
+constexpr const char* kChecksumField = "checksum";
+constexpr std::size_t kMaxKeyInMessage = 64;  // bytes of a bad key quoted in an error
 // Decimals from here on would round to infinity rather than to the largest float.
 constexpr double kFloatOverflow = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
 
@@ -195,6 +199,11 @@ bool DecodeEntry(const json& entry, PrefValue& out) {
     return false;
 }
 
+std::string QuotedKey(const std::string& name) {
+    if (name.size() <= kMaxKeyInMessage) return "\"" + name + "\"";
+    return "\"" + name.substr(0, kMaxKeyInMessage) + "...\"";
+}
+
 // Adds the valid entries of one prefs object; returns the first bad key, or "" when all were good.
 std::string DecodeEntries(const json& prefs, bool hexKeys, PrefMap& out) {
     std::string firstBad;
@@ -207,13 +216,90 @@ std::string DecodeEntries(const json& prefs, bool hexKeys, PrefMap& out) {
             out.insert_or_assign(std::move(key), std::move(value));
         } else if (!anyBad) {
             anyBad = true;
-            firstBad = "bad entry \"" + name + "\"";
+            firstBad = "bad entry " + QuotedKey(name);
         }
     }
     return firstBad;
 }
 
+// The compact text of the content, which the checksum covers; never throws.
+std::string ChecksummedText(const json& rootWithoutChecksum) {
+    return rootWithoutChecksum.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Hex32(std::uint32_t value) {
+    char buf[16];
+    std::snprintf(buf, sizeof(buf), "%08" PRIx32, value);
+    return buf;
+}
+
+// A scan over the bytes, outside strings, for how deep arrays and objects go: the parser then never
+// sees a text it would need unbounded memory or stack for.
+bool NestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Takes "checksum" out of root; empty when the file has none (written before it existed).
+bool TakeChecksum(json& root, std::optional<std::string>& checksum) {
+    checksum.reset();
+    const auto it = root.find(kChecksumField);
+    if (it == root.end()) return true;
+    if (!it->is_string()) return false;
+    checksum = it->get<std::string>();
+    root.erase(it);
+    return true;
+}
+
+std::string VersionProblem(const json& version) {
+    if (version.is_number_integer())
+        return "unsupported version " + std::to_string(version.get<std::int64_t>());
+    return std::string("unsupported version (a ") + version.type_name() + ")";
+}
+
 }  // namespace
+
+bool PrefCodec::IsValidUtf8(std::string_view text) {
+    return kv::IsValidUtf8(text);
+}
+
+std::string PrefCodec::ToHex(std::string_view bytes) {
+    return kv::ToHex(bytes);
+}
+
+std::uint32_t PrefCodec::Crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
 PrefResult PrefCodec::Encode(const PrefMap& prefs, std::string& out) {
     json plain = json::object();
@@ -227,6 +313,7 @@ PrefResult PrefCodec::Encode(const PrefMap& prefs, std::string& out) {
     }
     json root = {{"version", kVersion}, {"prefs", std::move(plain)}};
     if (!hexKeyed.empty()) root[kHexKeysField] = std::move(hexKeyed);
+    root[kChecksumField] = Hex32(Crc32(ChecksummedText(root)));
     try {
         out = root.dump(2);
     } catch (const json::exception& e) {
@@ -238,7 +325,15 @@ PrefResult PrefCodec::Encode(const PrefMap& prefs, std::string& out) {
 
 PrefDecoded PrefCodec::Decode(std::string_view text) {
     PrefDecoded result;
-    const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (text.size() > kMaxTextBytes) {
+        result.error = "larger than " + std::to_string(kMaxTextBytes) + " bytes";
+        return result;
+    }
+    if (NestedDeeperThan(text, kMaxNesting)) {
+        result.error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return result;
+    }
+    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         result.error = "not valid JSON";
         return result;
@@ -249,9 +344,16 @@ PrefDecoded PrefCodec::Decode(std::string_view text) {
     }
     const auto& version = root.at("version");
     if (!version.is_number_integer() || version.get<std::int64_t>() != kVersion) {
-        result.error = "unsupported version " + version.dump();
+        result.error = VersionProblem(version);
         return result;
     }
+    std::optional<std::string> checksum;
+    if (!TakeChecksum(root, checksum)) {
+        result.error = "\"checksum\" is not text";
+        return result;
+    }
+    // The entries are still decoded on a mismatch: when no good copy is left they are what remains.
+    const bool mismatch = checksum && *checksum != Hex32(Crc32(ChecksummedText(root)));
     if (!root.at("prefs").is_object()) {
         result.error = "\"prefs\" is not an object";
         return result;
@@ -263,6 +365,7 @@ PrefDecoded PrefCodec::Decode(std::string_view text) {
             hexKeyed.is_object() ? DecodeEntries(hexKeyed, true, result.prefs) : "bad \"prefsHexKeys\"";
         if (bad.empty()) bad = hexBad;
     }
+    if (mismatch) bad = "the checksum does not match the content";
     result.ok = bad.empty();
     result.error = bad;
     return result;

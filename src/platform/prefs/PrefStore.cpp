@@ -107,6 +107,9 @@ PrefResult PrefStore::Save() {
         dirty_ = false;
         return PrefResult::Ok();
     }
+    // Said once at load; the store stays dirty, as nothing reached the disk.
+    if (savingOff_)
+        return PrefResult::Fail("not saved: " + FilePath().string() + " could not be read at start");
     std::string text;
     PrefResult result = PrefCodec::Encode(values_, text);
     if (result.ok) result = file_->Write(text);
@@ -130,7 +133,9 @@ PrefResult PrefStore::Load() {
     if (!file_) return PrefResult::Ok();
     PrefFileRead read = file_->Read();
     values_ = std::move(read.prefs);
-    dirty_ = read.recovered;
+    savingOff_ = read.unreadable;
+    dirty_ = read.recovered && !savingOff_;
+    loadNotice_ = std::move(read.notice);
     return read.status;
 }
 

@@ -47,8 +47,13 @@ public:
     PrefResult SaveIfDirty();  // the main loop's end-of-frame and exit call
     // Replaces the contents with the file's. ok == false means a damaged file was found (and set
     // aside); the store then holds the newest good copy and is dirty so the next save repairs
-    // prefs.json.
+    // prefs.json. When a copy could not be read at all the store starts empty and saving stays off
+    // for the rest of its life (SavingOff), so that copy is never written over.
     PrefResult Load();
+    // One sentence for the console after Load used a copy other than an intact prefs.json (or could
+    // not read one); empty otherwise.
+    const std::string& LoadNotice() const { return loadNotice_; }
+    bool SavingOff() const { return savingOff_; }
 
     bool IsPersistent() const { return file_.has_value(); }
     std::filesystem::path Folder() const;
@@ -64,6 +69,8 @@ private:
     bool dirty_ = false;
     std::optional<PrefFile> file_;
     std::string lastSaveError_;  // logged once, not every frame while the disk stays full
+    std::string loadNotice_;
+    bool savingOff_ = false;
 };
 
 }  // namespace kv

@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "support/AdWorkerSettle.h"
 
 namespace kvtest {
 
@@ -76,6 +77,7 @@ protected:
     explicit AdWorldTest(kv::ads::SimulatedAdSettings settings = QuickSettings())
         : network(std::make_shared<kv::ads::SimulatedAdNetwork>(settings)) {
         kv::ads::AdsSubsystem::Install(world);
+        AdWorkerSettle::Install(world);
         kv::EventSystem::Ensure(world);
         kv::ads::SetNetwork(network);
         kv::AudioListener::SetMute(false, kv::MuteReason::Game);

@@ -59,6 +59,7 @@ TEST_F(SimulatedLoad, ANetworkKeptForALaterWorldStillAnswersAfterTheLatency) {
     Step(30.0f);
     kv::World later;
     kv::ads::AdsSubsystem::Install(later);
+    kvtest::AdWorkerSettle::Install(later);
     auto ad = network->CreateInterstitialAd("unit");
     ad->LoadAd(AdRequest{});
     later.RunFor(0.45f);
@@ -89,6 +90,7 @@ TEST_P(SimulatedLoadFailure, FailsWithItsReasonAndAtItsTime) {
     const FailureCase& c = GetParam();
     kv::World world;
     kv::ads::AdsSubsystem::Install(world);
+    kvtest::AdWorkerSettle::Install(world);
     auto net = std::make_shared<SimulatedAdNetwork>(c.settings);
     kv::ads::SetNetwork(net);
     net->FailNextLoads(c.injectedFailures);
@@ -167,6 +169,7 @@ TEST(AdNetworks, ModesParseAndMakeTheirNetwork) {
 
     kv::World world;
     kv::ads::AdsSubsystem::Install(world);
+    kvtest::AdWorkerSettle::Install(world);
     kv::ads::SetNetworkMode(kv::ads::NetworkMode::Off);
     auto ad = kv::ads::CurrentNetwork()->CreateRewardedAd("unit");
     bool failed = false;

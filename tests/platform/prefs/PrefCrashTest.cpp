@@ -6,11 +6,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrefTestSupport.h"
+#include "platform/prefs/RegularFile.h"
 
 namespace kv {
 namespace {
@@ -75,8 +80,14 @@ void ExpectSnapshotOf(const PrefStore& store, int n) {
     }
 }
 
+// KORVANE_KILL_ROUNDS raises the count for a long run (scripts/measure-store-robustness).
+int Rounds(int fallback) {
+    const char* text = std::getenv("KORVANE_KILL_ROUNDS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
 TEST(PrefCrashTest, KillDuringSavingKeepsEverySavedValue) {
-    constexpr int kRounds = 60;
+    const int kRounds = Rounds(60);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -123,6 +134,95 @@ TEST(PrefCrashTest, KillDuringSavingKeepsEverySavedValue) {
         saved = onDisk;
     }
     EXPECT_TRUE(test::FilesStartingWith(dir.path(), "prefs.json.damaged").empty());
+}
+
+// The child dies (as by kill -9: no clean-up, no flush) right before its step-th file operation,
+// counting from its start: every step of loading and of three saves is a kill point once.
+constexpr int kSavesPerRun = 3;
+
+[[noreturn]] void RunSaverDyingAt(const std::filesystem::path& folder, int step, bool noHardLinks) {
+    auto calls = std::make_shared<int>(0);
+    SetFileFaultHook([calls, step, noHardLinks](FileOp op, const std::filesystem::path&) {
+        if (++*calls == step) _exit(9);
+        return noHardLinks && op == FileOp::Link ? EPERM : 0;
+    });
+    PrefStore store(folder);
+    store.Load();
+    for (int i = 0, n = store.GetInt("counter") + 1; i < kSavesPerRun; ++i, ++n) {
+        store.SetInt("counter", n);
+        store.SetFloat("half", n * 0.5f);
+        store.SetString("blob", Blob(n));
+        store.SetInt("slot" + std::to_string(n % kSlots), n);
+        if (!store.Save().ok) _exit(2);
+    }
+    _exit(0);
+}
+
+// Returns the number of kill points tried; the sweep ends at the first run that nothing killed.
+int KillAtEveryStep(const std::filesystem::path& folder, bool noHardLinks) {
+    int kills = 0;
+    for (int step = 1;; ++step) {
+        PrefStore before(folder);
+        EXPECT_TRUE(before.Load().ok);
+        const int saved = before.GetInt("counter");
+        const pid_t child = fork();
+        EXPECT_GE(child, 0);
+        if (child == 0) RunSaverDyingAt(folder, step, noHardLinks);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "step " << step;
+        const bool killed = WEXITSTATUS(status) == 9;
+        EXPECT_TRUE(killed || WEXITSTATUS(status) == 0) << "step " << step << " exit " << WEXITSTATUS(status);
+
+        PrefStore after(folder);
+        const PrefResult loaded = after.Load();
+        EXPECT_TRUE(loaded.ok) << "step " << step << ": " << loaded.error;
+        const int onDisk = after.GetInt("counter");
+        EXPECT_GE(onDisk, saved) << "step " << step;
+        EXPECT_LE(onDisk, saved + kSavesPerRun) << "step " << step;
+        ExpectSnapshotOf(after, onDisk);
+        if (!killed) return kills;
+        ++kills;
+        if (::testing::Test::HasFailure()) return kills;
+    }
+}
+
+TEST(PrefCrashTest, KillAtEveryStepOfLoadingAndSavingKeepsEverySavedValue) {
+    const struct {
+        const char* name;
+        bool noHardLinks;
+        std::function<void(const test::TempDir&)> arrange;
+    } cases[] = {
+        {"first saves in an empty folder", false, [](const test::TempDir&) {}},
+        {"over an existing save and backup", false,
+         [](const test::TempDir& d) {
+             PrefStore s(d.path());
+             s.SetInt("counter", 1);
+             s.SetFloat("half", 0.5f);
+             s.SetString("blob", Blob(1));
+             s.SetInt("slot1", 1);
+             ASSERT_TRUE(s.Save().ok);
+             s.SetInt("unrelated", 0);
+             s.DeleteKey("unrelated");
+             ASSERT_TRUE(s.Save().ok);
+             ASSERT_TRUE(s.Save().ok);
+         }},
+        {"with a stale .bak.new left by an earlier kill", false,
+         [](const test::TempDir& d) { test::WriteFile(d / "prefs.json.bak.new", "half a copy"); }},
+        {"with the .tmp name taken by a folder", false,
+         [](const test::TempDir& d) { std::filesystem::create_directory(d / "prefs.json.tmp"); }},
+        {"on a file system without hard links", true, [](const test::TempDir&) {}},
+    };
+    int total = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        c.arrange(dir);
+        // Two sweeps: the second starts from the files the first left.
+        for (int sweep = 0; sweep < 2; ++sweep) total += KillAtEveryStep(dir.path(), c.noHardLinks);
+        EXPECT_TRUE(test::FilesStartingWith(dir.path(), "prefs.json.damaged").empty());
+    }
+    std::cout << "killed at " << total << " steps of loading and saving; nothing saved was lost\n";
 }
 
 }  // namespace

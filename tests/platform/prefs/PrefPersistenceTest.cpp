@@ -108,7 +108,8 @@ TEST(PrefPersistenceTest, RandomFloatBitPatternsRoundTrip) {
     EXPECT_EQ(wrong, 0u);
 }
 
-// The file is for people too: plain JSON with the value in "value", and a hand edit is honoured.
+// The file is for people too: plain JSON with the value in "value", and a hand edit that drops the
+// checksum is honoured.
 TEST(PrefPersistenceTest, FileIsReadableJsonAndHandEditsAreRead) {
     TempDir dir;
     PrefStore store(dir.path());
@@ -125,6 +126,8 @@ TEST(PrefPersistenceTest, FileIsReadableJsonAndHandEditsAreRead) {
     EXPECT_EQ(root["prefs"]["MasterVolume"]["value"], 0.75);
     EXPECT_EQ(root["prefs"]["MobileControlType"], (nlohmann::json{{"type", "string"}, {"value", "Tilt"}}));
 
+    EXPECT_TRUE(root["checksum"].is_string());
+    root.erase("checksum");
     root["prefs"]["Currency"]["value"] = 99999;
     root["prefs"]["MasterVolume"]["value"] = 0.5;  // the bits still say 0.75
     WriteFile(dir / "prefs.json", root.dump(2));

@@ -6,11 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/prefs/RegularFile.h"
+
 namespace kv::test {
+
+// Makes file operations fail as the hook decides while it lives.
+class ScopedFileFaults {
+public:
+    explicit ScopedFileFaults(FileFaultHook hook) { SetFileFaultHook(std::move(hook)); }
+    ~ScopedFileFaults() { SetFileFaultHook({}); }
+    ScopedFileFaults(const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+};
 
 class TempDir {
 public:
