@@ -135,8 +135,8 @@ public:
     void Close(kv::GameObject* panel);
     void ButtonSFX();
     void MoreGames();
-    void ScreenFadeInOut(float speed, void (MenuManager::*method)());
-    void ScreenFadeOut(float speed);
+    void ScreenFadeInOut(float alphaPerSecond, void (MenuManager::*method)());
+    void ScreenFadeOut(float alphaPerSecond);
     void ModeSelct();
     void ModeSelctmulti();
     void VehicleSelect();
@@ -222,8 +222,8 @@ private:
     void EnterModeSelection();
     void WidgetsFromStore();
     void SyncSteeringToggles();
-    kv::Routine FadeInOutRoutine(float speed, void (MenuManager::*method)());
-    kv::Routine FadeOutRoutine(float speed);
+    kv::Routine FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)());
+    kv::Routine FadeOutRoutine(float alphaPerSecond);
 
     bool rewardPending_ = false;  // a share reward waits for DelayRewardBike
 };
