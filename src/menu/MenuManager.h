@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/math/Math.h"
+#include "platform/math/Ray.h"
 #include "state/MenuRecords.h"
 
 namespace kv {
