@@ -2,28 +2,33 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test build bootstrap bench clean
+.PHONY: play test build bootstrap bench clean check-format
 
 bootstrap:
 	@scripts/bootstrap
 
 build: bootstrap
-	@cmake --preset release >/dev/null
+	@scripts/configure release
 	@cmake --build --preset release -j $(JOBS)
 
 play: build
 	@scripts/play $(ARGS)
 
+# Warnings are errors in every preset build.
 test: bootstrap
-	@cmake --preset release >/dev/null
+	@scripts/configure release
 	@cmake --build --preset release -j $(JOBS)
 	@ctest --preset release -j $(JOBS)
-	@cmake --preset asan >/dev/null
+	@scripts/configure asan
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
-	@cmake --preset tsan >/dev/null
+	@scripts/configure tsan
 	@cmake --build --preset tsan -j $(JOBS) --target test_adsdk test_ads
 	@scripts/run-tsan-tests
+
+# The C++ files changed on this branch, against .clang-format.
+check-format: bootstrap
+	@scripts/check-format
 
 bench: build
 	@scripts/bench

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "ads/AdsIAPBridge.h"
-#include "flow/AdController.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdsSubsystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "state/AdConfig.h"
 
 using kv::ads::AdPosition;
 using kv::ads::AdRequest;
@@ -19,10 +19,10 @@ kv::Ref<AdmobManager> AdmobManager::instance;
 
 namespace {
 
-// The configuration of the boot scene's AdController, read at every request and show.
-const AdController* Config() {
+// The configuration the boot scene's AdController publishes, read at every request and show.
+const AdConfig* Config() {
     static bool warned = false;
-    const AdController* c = AdController::instance.get();
+    const AdConfig* c = AdConfig::Current();
     if (!c && !warned) {
         warned = true;
         kv::Log::Warning("Ads: no AdController is published; adverts are requested without unit identifiers");
@@ -31,19 +31,19 @@ const AdController* Config() {
 }
 
 std::string BannerId() {
-    const AdController* c = Config();
+    const AdConfig* c = Config();
     return c ? c->adMobBannerId : std::string();
 }
 std::string InterstitialId() {
-    const AdController* c = Config();
+    const AdConfig* c = Config();
     return c ? c->adMobInterstitialId : std::string();
 }
 std::string RewardId() {
-    const AdController* c = Config();
+    const AdConfig* c = Config();
     return c ? c->adMobRewardId : std::string();
 }
 int AdTime() {
-    const AdController* c = Config();
+    const AdConfig* c = Config();
     return c ? c->adTime : 0;
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "content/BikeStyles.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 

@@ -8,7 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/render/Texture2D.h"
 
 namespace content {

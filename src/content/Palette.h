@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
 
 namespace content {
 

@@ -2,7 +2,7 @@
 // A Catmull-Rom curve through control points (a track's centre line), sampled by distance.
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Vector3.h"
 
 namespace content {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The look of the menus and the HUD: bold, saturated colours on deep navy panels, big rounded
 // buttons and clear type. Sizes are canvas units of the 1920x1080 reference canvas.
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 
 namespace content::theme {
 

@@ -11,6 +11,11 @@
 
 kv::Ref<AdController> AdController::instance;
 
+void AdController::Publish(AdController* controller) {
+    instance = controller;
+    AdConfig::Publish(controller, controller);
+}
+
 bool AdController::LoadConfig(const std::string& path, std::string* error) {
     std::ifstream in(path);
     if (!in) {
@@ -30,7 +35,8 @@ bool AdController::LoadConfig(const std::string& path, std::string* error) {
         return true;
     };
     if (j.contains("adTime") && !j["adTime"].is_number_integer()) {
-        if (error) *error = "the advert configuration " + path + " has an \"adTime\" that is not whole seconds";
+        if (error)
+            *error = "the advert configuration " + path + " has an \"adTime\" that is not whole seconds";
         return false;
     }
     std::string interstitial, banner, reward;
@@ -47,14 +53,24 @@ bool AdController::LoadConfig(const std::string& path, std::string* error) {
 }
 
 void AdController::Start() {
-    instance = this;
+    Publish(this);
     kv::DontDestroyOnLoad(gameObject());
     Invoke(&AdController::LoadMenuWithDelay, kMenuDelaySeconds);
 }
 
-void AdController::LoadMenuWithDelay() { kv::SceneManager::LoadScene(1); }
+void AdController::LoadMenuWithDelay() {
+    kv::SceneManager::LoadScene(1);
+}
 
-void AdController::ButtonShowBanner() { AdsIAPBridge::ShowBanner(); }
-void AdController::ButtonHideBanner() { AdsIAPBridge::HideBanner(); }
-void AdController::ButtonShowInterestitial() { AdsIAPBridge::ShowInterestitial(); }
-void AdController::ButtonShowRewardVideo() { AdsIAPBridge::ShowRewardVideo(1); }
+void AdController::ButtonShowBanner() {
+    AdsIAPBridge::ShowBanner();
+}
+void AdController::ButtonHideBanner() {
+    AdsIAPBridge::HideBanner();
+}
+void AdController::ButtonShowInterestitial() {
+    AdsIAPBridge::ShowInterestitial();
+}
+void AdController::ButtonShowRewardVideo() {
+    AdsIAPBridge::ShowRewardVideo(1);
+}

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "state/AdConfig.h"
 
-class AdController : public kv::Behaviour {
+// The identifiers and adTime are the AdConfig fields; the ad manager reads them through AdConfig.
+class AdController : public kv::Behaviour, public AdConfig {
 public:
     static kv::Ref<AdController> instance;
-
-    std::string adMobInterstitialId;
-    std::string adMobBannerId;
-    std::string adMobRewardId;
-    int adTime = 0;  // seconds between two interstitials
+    // Sets instance and makes the controller's configuration the one the ad manager reads.
+    static void Publish(AdController* controller);
 
     // Reads the identifiers and adTime from a JSON file; false (and the log says why) when it fails.
     bool LoadConfig(const std::string& path, std::string* error);

@@ -1,7 +1,7 @@
 #pragma once
 // The attention animation of a level button: a gentle endless swell of its size while enabled.
 #include "platform/core/Behaviour.h"
-#include "platform/math/Math.h"
+#include "platform/math/Vector3.h"
 #include "platform/tween/TweenHandle.h"
 
 class AttentionPulse : public kv::Behaviour {

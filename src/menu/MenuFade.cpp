@@ -3,40 +3,40 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
-void MenuManager::ScreenFadeInOut(float speed, void (MenuManager::*method)()) {
-    StartCoroutine(FadeInOutRoutine(speed, method));
+void MenuManager::ScreenFadeInOut(float alphaPerSecond, void (MenuManager::*method)()) {
+    StartCoroutine(FadeInOutRoutine(alphaPerSecond, method));
 }
 
-void MenuManager::ScreenFadeOut(float speed) {
-    StartCoroutine(FadeOutRoutine(speed));
+void MenuManager::ScreenFadeOut(float alphaPerSecond) {
+    StartCoroutine(FadeOutRoutine(alphaPerSecond));
 }
 
-kv::Routine MenuManager::FadeInOutRoutine(float speed, void (MenuManager::*method)()) {
+kv::Routine MenuManager::FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)()) {
     if (!screenFade) co_return;
     kv::Color c = screenFade->color();
     // Another fade is under way (or the overlay is not clear): this one is dropped, method and all.
     if (c.a > 0.0f) co_return;
     while (c.a < 1.0f) {
-        c.a += kv::Time::deltaTime() * speed;
+        c.a += kv::Time::deltaTime() * alphaPerSecond;
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }
     Invoke(method, 0.01f);
     co_await kv::WaitForSeconds{0.3f};
     while (c.a > 0.0f) {
-        c.a -= kv::Time::deltaTime() * speed;
+        c.a -= kv::Time::deltaTime() * alphaPerSecond;
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }
 }
 
-kv::Routine MenuManager::FadeOutRoutine(float speed) {
+kv::Routine MenuManager::FadeOutRoutine(float alphaPerSecond) {
     if (!screenFade) co_return;
     kv::Color c = screenFade->color();
     if (c.a > 0.0f) co_return;
     c.a = 1.0f;
     while (c.a > 0.0f) {
-        c.a -= kv::Time::deltaTime() * speed;
+        c.a -= kv::Time::deltaTime() * alphaPerSecond;
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }

@@ -26,7 +26,7 @@ int MenuManager::CurrentLevel = 1;
 int MenuManager::CurrentLevelReward = 1;
 bool MenuManager::ComingForLevels = false;
 bool MenuManager::ComingForMode = false;
-int MenuManager::Mcount = 0;
+int& MenuManager::Mcount = FirstRun::graphicLevelApplications;  // kept with the first-run steps that read it
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "state/MenuRecords.h"
 #include "platform/core/Behaviour.h"
-#include "platform/math/Math.h"
+#include "platform/math/Ray.h"
+#include "state/MenuRecords.h"
 
 namespace kv {
 class Button;
@@ -42,7 +42,7 @@ public:
     static int CurrentLevelReward;  // base reward of that level
     static bool ComingForLevels;    // the menu opens on the garage
     static bool ComingForMode;      // a theme was just unlocked: the menu opens on the mode selection
-    static int Mcount;              // times the saved graphics level was applied in this run
+    static int& Mcount;             // times the saved graphics level was applied in this run
 
     // The lists of the last menu that started; they stay readable after its scene is gone (the race
     // reads BikeMaxSpeed, PersonMaterial and the stadium tracks' aiDifficulty). Null before any menu.
@@ -135,8 +135,8 @@ public:
     void Close(kv::GameObject* panel);
     void ButtonSFX();
     void MoreGames();
-    void ScreenFadeInOut(float speed, void (MenuManager::*method)());
-    void ScreenFadeOut(float speed);
+    void ScreenFadeInOut(float alphaPerSecond, void (MenuManager::*method)());
+    void ScreenFadeOut(float alphaPerSecond);
     void ModeSelct();
     void ModeSelctmulti();
     void VehicleSelect();
@@ -222,8 +222,8 @@ private:
     void EnterModeSelection();
     void WidgetsFromStore();
     void SyncSteeringToggles();
-    kv::Routine FadeInOutRoutine(float speed, void (MenuManager::*method)());
-    kv::Routine FadeOutRoutine(float speed);
+    kv::Routine FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)());
+    kv::Routine FadeOutRoutine(float alphaPerSecond);
 
     bool rewardPending_ = false;  // a share reward waits for DelayRewardBike
 };

@@ -72,7 +72,7 @@ void EnsureAdManager() {
         config->adMobInterstitialId = data.interstitialId;
         config->adMobRewardId = data.rewardId;
         config->adTime = 0;
-        AdController::instance = config;
+        AdController::Publish(config);
     }
     go->AddComponent<AdmobManager>();
 }

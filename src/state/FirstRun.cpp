@@ -1,6 +1,5 @@
 #include "state/FirstRun.h"
 
-#include "menu/MenuManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
@@ -9,6 +8,8 @@ using kv::PlayerPrefs;
 
 namespace FirstRun {
 
+int graphicLevelApplications = 0;
+
 namespace {
 int ByProcessors(int n) {
     if (n > 3) return 3;
@@ -16,7 +17,9 @@ int ByProcessors(int n) {
     if (n == 2) return 1;
     return 0;
 }
-bool IsSamsung(const DeviceInfo& d) { return d.deviceModel.find("samsung") != std::string::npos; }
+bool IsSamsung(const DeviceInfo& d) {
+    return d.deviceModel.find("samsung") != std::string::npos;
+}
 }  // namespace
 
 int FirstRunGraphicLevel(const DeviceInfo& d) {
@@ -33,7 +36,8 @@ int ResetGraphicLevel(const DeviceInfo& d) {
 
 void WriteDefaults(const DeviceInfo& device, const std::function<void(int)>& applyQuality) {
     PlayerData::LoadCurrency();
-    if (!PlayerPrefs::HasKey(Keys::kMobileControlType)) PlayerPrefs::SetString(Keys::kMobileControlType, Keys::kTilt);
+    if (!PlayerPrefs::HasKey(Keys::kMobileControlType))
+        PlayerPrefs::SetString(Keys::kMobileControlType, Keys::kTilt);
     if (!PlayerPrefs::HasKey(Keys::kAAmasterTiltSenstivity)) {
         PlayerPrefs::SetString(Keys::kAAmasterTiltSenstivity, Keys::kAAMarker);
         PlayerPrefs::SetFloat(Keys::kMasterTiltSenstivity, 0.01f);
@@ -41,9 +45,9 @@ void WriteDefaults(const DeviceInfo& device, const std::function<void(int)>& app
     }
     if (!PlayerPrefs::HasKey(Keys::kGraphicLevel))
         PlayerPrefs::SetInt(Keys::kGraphicLevel, FirstRunGraphicLevel(device));
-    while (MenuManager::Mcount == 0) {
+    while (graphicLevelApplications == 0) {
         if (applyQuality) applyQuality(PlayerPrefs::GetInt(Keys::kGraphicLevel, 0));
-        MenuManager::Mcount += 1;
+        graphicLevelApplications += 1;
     }
     if (!PlayerPrefs::HasKey(Keys::kUnlockedLevels)) PlayerPrefs::SetInt(Keys::kUnlockedLevels, 1);
     if (!PlayerPrefs::HasKey(Keys::kUnlockedLevelsBeach)) {

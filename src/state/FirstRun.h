@@ -7,6 +7,9 @@
 
 namespace FirstRun {
 
+// Times the saved graphics level was applied in this run; the menu knows it as MenuManager::Mcount.
+extern int graphicLevelApplications;
+
 // More than 3 processors: 3; exactly 3: 2; exactly 2: 1; fewer: 0. A "samsung" model with 3 or more
 // processors gets 2.
 int FirstRunGraphicLevel(const DeviceInfo& device);

@@ -1,7 +1,5 @@
 #include "vehicle/BikeRaceLink.h"
 
-#include "race/RaceManager.h"
-
 std::function<bool()> BikeRaceLink::raceManagerLive;
 std::function<bool()> BikeRaceLink::engineSoundStarted;
 std::function<bool()> BikeRaceLink::racing;
@@ -11,11 +9,6 @@ std::function<bool(const kv::GameObject&)> BikeRaceLink::isRacer;
 std::function<void(const kv::AudioClipPtr&, const kv::Vector3&, float, float)> BikeRaceLink::playSoundAt;
 std::function<void(float)> BikeRaceLink::setMotionBlur;
 std::function<void(bool)> BikeRaceLink::showAirStreaks;
-
-bool BikeRaceLink::RaceManagerLive() {
-    if (raceManagerLive) return raceManagerLive();
-    return static_cast<bool>(RaceManager::instance);
-}
 
 void BikeRaceLink::Reset() {
     raceManagerLive = nullptr;

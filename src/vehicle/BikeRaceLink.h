@@ -2,8 +2,8 @@
 // What a bike needs from the race around it. The race manager, the replay and ghost recorders, the
 // racer records, the sound manager and the HUD install these hooks when they exist; a hook left empty
 // reads as "absent": not racing, no engine-start signal, no replay, no ghost, no racer record, no sound
-// manager, no HUD effects. Whether a race manager is live is read from RaceManager::instance unless
-// raceManagerLive is set.
+// manager, no HUD effects. The race installs raceManagerLive (a test of RaceManager::instance): the
+// vehicle sits below the race and cannot read the race manager itself.
 #include <functional>
 
 #include "platform/audio/AudioClip.h"
@@ -25,7 +25,7 @@ struct BikeRaceLink {
     static std::function<void(float amount)> setMotionBlur;
     static std::function<void(bool shown)> showAirStreaks;
 
-    static bool RaceManagerLive();
+    static bool RaceManagerLive() { return raceManagerLive && raceManagerLive(); }
     static bool EngineSoundStarted() { return engineSoundStarted && engineSoundStarted(); }
     static bool Racing() { return racing && racing(); }
     static bool ReplayPlaying() { return replayPlaying && replayPlaying(); }

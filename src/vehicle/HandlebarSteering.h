@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Math.h"
+#include "platform/math/Quaternion.h"
 #include "platform/physics/WheelCollider.h"
 
 class HandlebarSteering : public kv::Behaviour {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "menu/MenuManager.h"
-#include "menu/ModeSelectionHandler.h"
-#include "flow/LoadingScene.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "state/FirstRun.h"
 #include "state/PlayerData.h"
@@ -17,24 +14,13 @@ protected:
     void SetUp() override {
         PlayerPrefs::SetStore(&store);
         PlayerData::currency = 0;
-        MenuManager::Mcount = 0;
+        FirstRun::graphicLevelApplications = 0;
     }
     void TearDown() override { PlayerPrefs::SetStore(nullptr); }
     kv::PrefStore store;  // memory only
 };
 
 }  // namespace
-
-TEST_F(StateTest, StaticsStartAtTheirInitialValues) {
-    EXPECT_EQ(MenuManager::CurrentLevel, 1);
-    EXPECT_EQ(MenuManager::CurrentLevelReward, 1);
-    EXPECT_FALSE(MenuManager::ComingForLevels);
-    EXPECT_FALSE(MenuManager::ComingForMode);
-    EXPECT_EQ(ModeSelectionHandler::CurrentMode, 1);
-    EXPECT_FALSE(ModeSelectionHandler::ModeCheck);
-    EXPECT_EQ(LoadingScene::NextScene, "");
-    EXPECT_FALSE(MenuManager::mee);
-}
 
 TEST_F(StateTest, CurrencyOperations) {
     // AddCurrency re-reads the store: 500 stored + 100 while memory holds 300 gives 600 in both.
@@ -101,7 +87,7 @@ TEST_F(StateTest, DefaultsNeverOverwriteAndQualityIsAppliedOncePerRun) {
     FirstRun::WriteDefaults(DeviceInfo{8, "", 8000}, apply);
     FirstRun::WriteDefaults(DeviceInfo{8, "", 8000}, apply);  // back to the menu after a race
     EXPECT_EQ(applications, 1);
-    EXPECT_EQ(MenuManager::Mcount, 1);
+    EXPECT_EQ(FirstRun::graphicLevelApplications, 1);
     EXPECT_EQ(PlayerPrefs::GetString(Keys::kMobileControlType), "Touch");
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(Keys::kMasterTiltSenstivity), 0.7f);
     EXPECT_EQ(PlayerPrefs::GetInt(Keys::kUnlockedLevels), 6);
@@ -118,10 +104,10 @@ TEST(GraphicLevel, FirstRunAndResetRules) {
         int reset;
     };
     const Case cases[] = {
-        {8, "pixel 7", 8000, 3, 3},          {3, "pixel", 2000, 2, 2},  {2, "pixel", 2000, 1, 1},
-        {1, "pixel", 2000, 0, 0},            {8, "samsung SM-G", 1001, 2, 1},
-        {8, "samsung SM-G", 1000, 2, 3},     {2, "samsung SM-J", 2000, 1, 1},  // fewer than 3 cpus: no override
-        {8, "Samsung SM-G", 4000, 3, 3},     // the match is case-sensitive
+        {8, "pixel 7", 8000, 3, 3},      {3, "pixel", 2000, 2, 2},        {2, "pixel", 2000, 1, 1},
+        {1, "pixel", 2000, 0, 0},        {8, "samsung SM-G", 1001, 2, 1}, {8, "samsung SM-G", 1000, 2, 3},
+        {2, "samsung SM-J", 2000, 1, 1},  // fewer than 3 cpus: no override
+        {8, "Samsung SM-G", 4000, 3, 3},  // the match is case-sensitive
         {3, "samsung", 512, 2, 2},
     };
     for (const Case& c : cases) {

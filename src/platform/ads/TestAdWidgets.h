@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/ads/AdTypes.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 
 namespace kv {
 class Button;

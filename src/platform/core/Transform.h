@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace kv {
 

@@ -122,13 +122,14 @@ public:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     struct BuildScope {
-        explicit BuildScope(World& w) : w(w) { w.BeginBuild(); }
+        explicit BuildScope(World& world) : w(world) { w.BeginBuild(); }
         ~BuildScope() { w.EndBuild(); }
         World& w;
     };
 
     // Used by Behaviour.
-    void ScheduleInvoke(Behaviour* owner, std::string key, std::function<void()> fn, float delay, float repeat);
+    void ScheduleInvoke(Behaviour* owner, std::string key, std::function<void()> fn, float delay,
+                        float repeat);
     void CancelInvokes(Behaviour* owner, const std::string* key);
     bool IsInvoking(const Behaviour* owner, const std::string* key) const;
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
@@ -196,7 +197,7 @@ private:
     // Engine code that calls into game code holds one of these: objects destroyed meanwhile are kept
     // in the graveyard (out of the game, memory intact) until no callback can still be running.
     struct DispatchScope {
-        explicit DispatchScope(World& w) : w(w) { ++w.dispatchDepth_; }
+        explicit DispatchScope(World& world) : w(world) { ++w.dispatchDepth_; }
         ~DispatchScope() { --w.dispatchDepth_; }
         World& w;
     };

@@ -9,8 +9,8 @@
 // back through 0 when reversed; controller axes are raw with a 0.19 dead zone):
 //   "Horizontal"  Left/A -1, Right/D +1, or the left stick      "Vertical"  Down/S -1, Up/W +1, or the stick
 //   "Jump"        Space                                          "Mouse X" / "Mouse Y"  pointer motion
-//   "RT" / "LT"   triggers 0..1         "Triggers"  RT - LT      "LeftAnalogHorizontal" / "LeftAnalogVertical"
-//   "RightAnalogHorizontal" / "RightAnalogVertical"
+//   "RT" / "LT"   triggers 0..1         "Triggers"  RT - LT
+//   "LeftAnalogHorizontal" / "LeftAnalogVertical"   "RightAnalogHorizontal" / "RightAnalogVertical"
 // Controller buttons: "A" "B" "X" "Y" "Back" "Guide" "Start" "LeftAnalogueClick" "RightAnalogueClick"
 // "LB" "RB" "DPadUp" "DPadDown" "DPadLeft" "DPadRight", also by number 0..19 in that order.
 #include <array>
@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/math/Math.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 namespace kv {
 
@@ -35,10 +36,12 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// clang-format off
 enum class ControllerButton : int {
     A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
     DPadUp, DPadDown, DPadLeft, DPadRight, Count
 };
+// clang-format on
 enum class ControllerAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 // Raw device state for one frame; the sources write it, InputSystem turns it into edges and axes.

@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math/Math.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace kv {

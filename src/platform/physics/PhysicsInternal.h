@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/math/Math.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -14,7 +14,8 @@
 // Rotation constraints act about the body's local axes (FreezeRotationZ keeps a bike from rolling
 // however it turns); position constraints act along world axes.
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace kv {
 

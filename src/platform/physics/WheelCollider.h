@@ -43,7 +43,8 @@
 // The forces act on the body at the contact point raised by forceAppPointDistance along the body up;
 // a dynamic body underneath gets the opposite force.
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/physics/WheelTypes.h"
 
 namespace kv {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace kv {
 

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Ray.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/RenderTexture.h"
 
 namespace kv {

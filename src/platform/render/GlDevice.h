@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/math/Math.h"
 #include "platform/render/GpuSlot.h"
 #include "platform/render/StreamVertex.h"
 

@@ -3,7 +3,7 @@
 // quality 2 and above, casts shadows through a shadow map. Point lights (up to four, nearest to
 // the camera) add local light.
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
 
 namespace kv {
 

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector4.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 

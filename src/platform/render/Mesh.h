@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Color32.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/GpuSlot.h"
 
 namespace kv {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 

@@ -9,7 +9,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Random.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Texture.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 // each scene builder sets its own.
 #include <memory>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
 #include "platform/render/Material.h"
 
 namespace kv {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color32.h"
 
 namespace kv {
 

@@ -5,7 +5,9 @@
 // particles, then 3-D text.
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/TextLayout.h"

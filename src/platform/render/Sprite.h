@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/Math.h"
+#include "platform/math/Vector4.h"
 #include "platform/render/Texture2D.h"
 
 namespace kv {

@@ -4,7 +4,9 @@
 // Coordinates are pixels with y up; glyphs come out of the UI atlas.
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/render/Font.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/ui/RichText.h"

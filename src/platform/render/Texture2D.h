@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Color32.h"
 #include "platform/render/Texture.h"
 
 namespace kv {

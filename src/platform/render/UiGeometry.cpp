@@ -46,7 +46,9 @@ Vector2 ExitPoint(Vector2 c, float angle) {
 
 // Radial fills: the fan's centre (fractions of the rect), the start angle and the full sweep
 // (negative clockwise), for each method and origin.
-bool HasBorder(const Sprite& s) { return s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0; }
+bool HasBorder(const Sprite& s) {
+    return s.border.x > 0 || s.border.y > 0 || s.border.z > 0 || s.border.w > 0;
+}
 
 void RadialSetup(Image::FillMethod m, int origin, bool clockwise, Vector2* c, float* start, float* sweep) {
     origin = std::clamp(origin, 0, 3);
@@ -297,9 +299,11 @@ void UiGeometry::AddSliced(const Sprite& s, const AtlasRect& uv, const Affine2& 
                 float cx0 = std::max(x0, clip->xMin()), cx1 = std::min(x1, clip->xMax());
                 float cy0 = std::max(y0, clip->yMin()), cy1 = std::min(y1, clip->yMax());
                 if (cx1 <= cx0 || cy1 <= cy0) continue;
-                auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-                cell = {lerp(us[i], us[i + 1], (cx0 - x0) / (x1 - x0)), lerp(vs[j], vs[j + 1], (cy0 - y0) / (y1 - y0)),
-                        lerp(us[i], us[i + 1], (cx1 - x0) / (x1 - x0)), lerp(vs[j], vs[j + 1], (cy1 - y0) / (y1 - y0))};
+                auto lerp = [](float from, float to, float f) { return from + (to - from) * f; };
+                cell = {lerp(us[i], us[i + 1], (cx0 - x0) / (x1 - x0)),
+                        lerp(vs[j], vs[j + 1], (cy0 - y0) / (y1 - y0)),
+                        lerp(us[i], us[i + 1], (cx1 - x0) / (x1 - x0)),
+                        lerp(vs[j], vs[j + 1], (cy1 - y0) / (y1 - y0))};
                 x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
             }
             AddRect(toPx, Rect::MinMaxRect(x0, y0, x1, y1), cell, c);

@@ -6,7 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/render/StreamVertex.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiAtlas.h"

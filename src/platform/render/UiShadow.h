@@ -2,7 +2,8 @@
 // A drop shadow (or a four-way outline) under the UI graphic on the same object: titles, buttons
 // and panels that must read on a busy, bright background.
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 
 namespace kv {
 

@@ -72,7 +72,7 @@ private:
     struct Entry;
     // Erasing waits while any tween is being stepped, so callbacks never pull an entry from under us.
     struct StepGuard {
-        explicit StepGuard(TweenSystem& s) : s(s) { ++s.stepDepth_; }
+        explicit StepGuard(TweenSystem& system) : s(system) { ++s.stepDepth_; }
         ~StepGuard();
         TweenSystem& s;
     };

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kv {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/math/Math.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 

@@ -20,7 +20,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/math/Math.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace kv {

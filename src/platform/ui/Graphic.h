@@ -4,7 +4,9 @@
 // transparent raycast target still blocks what lies below, as a full-screen fade should while it
 // covers the screen; clear raycastTarget on overlays that must not).
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/tween/ITweenColorTarget.h"
 
 namespace kv {

@@ -16,7 +16,9 @@
 #include <array>
 
 #include "platform/core/Component.h"
-#include "platform/math/Math.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
 #include "platform/ui/Affine2.h"
 
 namespace kv {

@@ -33,7 +33,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClockTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "NullSystem" : "NoSystem"; });
+                         [](const auto& test) { return test.param ? "NullSystem" : "NoSystem"; });
 
 TEST_P(ClockTest, PlayingEndsAfterTheClipLengthOverPitch) {
     struct Case {

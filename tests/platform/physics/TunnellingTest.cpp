@@ -71,4 +71,4 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"BikeBoxWall", false, false, CollisionDetectionMode::Continuous, true},
                       WallCase{"BikeMeshWall", false, true, CollisionDetectionMode::Continuous, true},
                       WallCase{"BallDiscrete", true, false, CollisionDetectionMode::Discrete, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });

@@ -109,8 +109,8 @@ TEST_F(Wheels, MoreTorqueMeansMoreSlip) {
     const float torques[3] = {100.0f, 250.0f, 500.0f};
     for (int k = 0; k < 3; ++k) {
         World w;
-        auto* physics = w.AddSubsystem<PhysicsWorld>();
-        (void)physics;
+        auto* ownPhysics = w.AddSubsystem<PhysicsWorld>();
+        (void)ownPhysics;
         Ground(0.0f);
         Rigidbody* cart = Cart({0, 0.6f, 0}, {35000, 4500, 0.5f});
         for (int i = 0; i < 50; ++i) w.Frame(Time::kFixedStep);

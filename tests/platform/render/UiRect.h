@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
-#include "platform/math/Math.h"
+#include "platform/math/Rect.h"
 #include "platform/ui/RectTransform.h"
 
 namespace kvtest {
