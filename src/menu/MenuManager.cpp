@@ -207,6 +207,10 @@ void MenuManager::RefreshPanels() {
         Apply(loadingPanel, row.loading);
         Apply(ModeSelectPanel, row.mode);
     }
+    // The theme screen leads to the garage: a change to the garage's screens takes it down too, so
+    // a theme screen opened while a fade was under way cannot outlast the change.
+    if (state == State::VehicleSelect || state == State::TrackSelect || state == State::Customize)
+        Show(ThemeSelection, false);
     switch (state) {
         case State::Main:
             SetLabel(itemPrice, "");

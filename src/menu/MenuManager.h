@@ -225,5 +225,9 @@ private:
     kv::Routine FadeInOutRoutine(float speed, void (MenuManager::*method)());
     kv::Routine FadeOutRoutine(float speed);
 
+    void RefreshAfterDroppedFade(float speed);
+    // A screen change whose fade was dropped after the running fade had already refreshed the
+    // panels: without a second refresh the old screen would stay up under the new state.
+    bool refreshAfterFade_ = false;
     bool rewardPending_ = false;  // a share reward waits for DelayRewardBike
 };

@@ -165,6 +165,66 @@ TEST_F(MenuScene, ThePlayerWalksFromTheMainScreenToALevel) {
     EXPECT_TRUE(g.WaitScene(SceneNames::kStadium, 10.0f));
 }
 
+// Presses that land while a fade is under way: whatever their order, once the fades are over one
+// screen shows, and it is the screen of the state the menu is in.
+TEST_F(MenuScene, OneScreenShowsWhateverIsPressedDuringAFade) {
+    struct Press {
+        const char* button;
+        float after;  // seconds run after the press
+    };
+    struct Case {
+        const char* name;
+        bool fromGarage;  // else from the mode selection
+        std::vector<Press> presses;
+    };
+    // The fade is opaque (and refreshes the panels) a third of a second after its press.
+    const Case cases[] = {
+        {"race, garage back, then theme back after the refresh",
+         true,
+         {{"TrackSelect", 0.05f}, {"ModeBack", 0.4f}, {"backThemeSelection", 0.0f}}},
+        {"race, garage back, then theme back before the refresh",
+         true,
+         {{"TrackSelect", 0.05f}, {"ModeBack", 0.05f}, {"backThemeSelection", 0.0f}}},
+        {"garage back while the garage's own fade clears, then theme back",
+         true,
+         {{"ModeBack", 0.0f}, {"backThemeSelection", 0.0f}}},
+        {"mode back, then career and theme back within the fade",
+         false,
+         {{"ModeSelectPanel/Back", 0.1f}, {"OpenThemeSelection", 0.1f}, {"backThemeSelection", 0.0f}}},
+    };
+    const char* screens[] = {"mainPanel",          "ModeSelectPanel",  "ThemeSelection",
+                             "vehicleSelectPanel", "trackSelectPanel", "customizePanel"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_TRUE(g.Click("ModeSelct"));
+        Settle();
+        if (c.fromGarage) {
+            ASSERT_TRUE(g.Click("OpenThemeSelection"));
+            ASSERT_TRUE(g.Click("SelectModeNow1"));
+            g.Step(c.presses.front().button == std::string("ModeBack") ? 0.5f : 1.5f);
+        }
+        for (const Press& p : c.presses) {
+            g.Click(p.button);  // a button the change already took away is not pressed
+            g.Step(p.after);
+        }
+        g.Step(3.0f);
+        std::vector<std::string> shown;
+        for (const char* screen : screens)
+            if (Visible(screen)) shown.push_back(screen);
+        ASSERT_EQ(shown.size(), 1u) << "screens up: " << ::testing::PrintToString(shown);
+        const bool themesOrModes = shown[0] == "ModeSelectPanel" || shown[0] == "ThemeSelection";
+        if (themesOrModes) {
+            EXPECT_EQ(menu->state, State::modeselect);
+        } else if (shown[0] == "vehicleSelectPanel") {
+            EXPECT_EQ(menu->state, State::VehicleSelect);
+        } else if (shown[0] == "mainPanel") {
+            EXPECT_EQ(menu->state, State::Main);
+        }
+        EXPECT_LE(menu->screenFade->color().a, 0.0f) << "the fades are over";
+    }
+}
+
 TEST_F(MenuScene, TheHelpHandIsShownOnTheFirstVisitOnly) {
     for (bool first : {true, false}) {
         Open();
