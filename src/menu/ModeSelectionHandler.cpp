@@ -45,12 +45,33 @@ void ModeSelectionHandler::Start() {
 }
 
 void ModeSelectionHandler::OnEnable() {
+    TakeRestScales();
     SetShown(At(lockBrakeAnimImage, 0), false);
     SetShown(At(lockBrakeAnimImage, 1), false);
     ShowTheme(0, Keys::kUnlockedLevelsBeach, beachThemeUnlockedIndex(), &SetbeachThemeUnlockedIndex,
               "Congratulations, you have unlocked <color=green>Beach Mode</color> theme");
     ShowTheme(1, Keys::kUnlockedLevelsCity, cityThemeUnlockedIndex(), &SetcityThemeUnlockedIndex,
               "Congratulations, you have unlocked <color=green>City Mode</color> theme");
+}
+
+void ModeSelectionHandler::OnDisable() {
+    // Leaving the screen mid-tween must not leave a half-grown hint or pop-up for the next visit.
+    if (!restScalesTaken_) return;
+    if (infoTxt) ToRest(infoTxt->gameObject(), hintRestScale_);
+    ToRest(modeUnlockedPopup, popupRestScale_);
+}
+
+void ModeSelectionHandler::TakeRestScales() {
+    if (restScalesTaken_) return;
+    restScalesTaken_ = true;
+    if (infoTxt) hintRestScale_ = infoTxt->gameObject()->transform()->localScale();
+    if (modeUnlockedPopup) popupRestScale_ = modeUnlockedPopup->transform()->localScale();
+}
+
+void ModeSelectionHandler::ToRest(kv::GameObject* go, const kv::Vector3& rest) {
+    if (!go) return;
+    kv::Tween::Stop(go);
+    go->transform()->SetLocalScale(rest);
 }
 
 void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int),
@@ -71,6 +92,10 @@ void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown,
 
 void ModeSelectionHandler::ShowNewModeUnlockedPopup() {
     if (!modeUnlockedPopup) return;
+    TakeRestScales();
+    // Both themes may open between two visits: the second call starts the spring again from rest
+    // instead of taking the first one's scale 0 as the size to grow to.
+    ToRest(modeUnlockedPopup, popupRestScale_);
     modeUnlockedPopup->SetActive(true);
     kv::Tween::ScaleFrom(modeUnlockedPopup, kv::Vector3::zero,
                          kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::easeOutBack));
@@ -115,7 +140,9 @@ void ModeSelectionHandler::ShowHint(const std::string& text) {
     if (!infoTxt) return;
     kv::GameObject* go = infoTxt->gameObject();
     if (!go->activeSelf()) {
-        kv::Vector3 own = go->transform()->localScale();
+        TakeRestScales();
+        ToRest(go, hintRestScale_);
+        const kv::Vector3 own = hintRestScale_;
         kv::Tween::ScaleFrom(go, {0.0f, 0.0f, own.z},
                              kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::linear).Axes(kv::TweenAxes::xy));
         Invoke(&ModeSelectionHandler::HideInfo, 2.0f);
