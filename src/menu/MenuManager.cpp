@@ -17,6 +17,7 @@
 #include "state/GarageTables.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -101,6 +102,7 @@ void MenuManager::WidgetsFromStore() {
     if (mobileAutoAcceleration)
         mobileAutoAcceleration->SetIsOnWithoutNotify(PlayerPrefs::GetString(Keys::kAutoAcceleration) ==
                                                      "True");
+    ShowAutoAccelerationState();
     SyncSteeringToggles();
 }
 
@@ -217,7 +219,7 @@ void MenuManager::RefreshPanels() {
             if (locked) locked->SetEnabled(false);
             break;
         case State::Settings:
-            SetLabel(menuState, "SETTINGS");
+            SetLabel(menuState, Texts::Get("menu.states.Settings"));
             break;
         case State::TrackSelect:
             if (lvlSelectionhandler::mee) lvlSelectionhandler::mee->Open();

@@ -222,6 +222,8 @@ private:
     void EnterModeSelection();
     void WidgetsFromStore();
     void SyncSteeringToggles();
+    // The auto-acceleration toggle's caption says whether it is on.
+    void ShowAutoAccelerationState();
     kv::Routine FadeInOutRoutine(float speed, void (MenuManager::*method)());
     kv::Routine FadeOutRoutine(float speed);
 

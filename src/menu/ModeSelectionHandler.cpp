@@ -6,6 +6,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -49,9 +50,9 @@ void ModeSelectionHandler::OnEnable() {
     SetShown(At(lockBrakeAnimImage, 0), false);
     SetShown(At(lockBrakeAnimImage, 1), false);
     ShowTheme(0, Keys::kUnlockedLevelsBeach, beachThemeUnlockedIndex(), &SetbeachThemeUnlockedIndex,
-              "Congratulations, you have unlocked <color=green>Beach Mode</color> theme");
+              Texts::Get("menu.themes.beachUnlocked").c_str());
     ShowTheme(1, Keys::kUnlockedLevelsCity, cityThemeUnlockedIndex(), &SetcityThemeUnlockedIndex,
-              "Congratulations, you have unlocked <color=green>City Mode</color> theme");
+              Texts::Get("menu.themes.cityUnlocked").c_str());
 }
 
 void ModeSelectionHandler::OnDisable() {
@@ -79,11 +80,11 @@ void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown,
     kv::Text* caption = At(btnTxt, entry);
     if (PlayerPrefs::GetInt(countKey) == 0) {
         SetShown(At(LockImage, entry), true);
-        if (caption) caption->SetText("Locked");
+        if (caption) caption->SetText(Texts::Get("menu.themes.Locked"));
         return;
     }
     SetShown(At(LockImage, entry), false);
-    if (caption) caption->SetText("Select");
+    if (caption) caption->SetText(Texts::Get("menu.themes.Select"));
     if (shown != 0) return;
     Invoke(&ModeSelectionHandler::ShowNewModeUnlockedPopup, 1.5f);
     if (modeDesctiptionText) modeDesctiptionText->SetText(popupText);
@@ -121,14 +122,14 @@ void ModeSelectionHandler::SelectModeNow(int mode) {
             if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsBeach) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
-                ShowHint("Complete 4 levels in Stadium Mode to unlock Beach theme");
+                ShowHint(Texts::Get("menu.themes.beachHint"));
             }
             break;
         case 3:
             if (PlayerPrefs::GetInt(Keys::kUnlockedLevelsCity) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
-                ShowHint("Complete 4 levels in Beach Mode to unlock City theme");
+                ShowHint(Texts::Get("menu.themes.cityHint"));
             }
             break;
         default:

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/UiBuild.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = ui::theme;
@@ -85,7 +86,8 @@ void BuildDumyGame(kv::Scene&) {
     kv::GameObject* canvas = ui::Canvas("DumyGameCanvas");
     ui::Panel(canvas, "Backdrop", Place::Fill(), theme::kNight, "")->raycastTarget = false;
     auto* panel = canvas->AddComponent<DumyGame>();
-    ui::Label(canvas, "Title", "ADVERT TEST PANEL", Place::Centre(0, 380, 1200, 90), 56, theme::kText, true);
+    ui::Label(canvas, "Title", Texts::Get("dumyGame.Title"), Place::Centre(0, 380, 1200, 90), 56,
+              theme::kText, true);
 
     struct Entry {
         const char* name;
@@ -104,7 +106,7 @@ void BuildDumyGame(kv::Scene&) {
     for (const Entry& e : entries) {
         auto handler = e.handler;
         ui::Button(
-            canvas, e.name, e.name, Place::Centre(0, y, 700, 90),
+            canvas, e.name, Texts::Get("dumyGame." + std::string(e.name)), Place::Centre(0, y, 700, 90),
             [self, handler] {
                 if (self) (self.get()->*handler)();
             },

@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "scenes/UiBuild.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = ui::theme;
@@ -42,7 +43,8 @@ kv::GameObject* Backdrop(const std::string& canvasName) {
 }
 
 void Title(kv::GameObject* canvas, float y, int size) {
-    ui::Label(canvas, "Title", "KORVANE", Place::Centre(0, y, 1400, 220), size, theme::kText, true);
+    ui::Label(canvas, "Title", Texts::Get("boot.Title"), Place::Centre(0, y, 1400, 220), size, theme::kText,
+              true);
     ui::Panel(canvas, "TitleStripe", Place::Centre(0, y - 120, 520, 10), theme::kAccent, "");
 }
 
@@ -95,9 +97,9 @@ void BuildBootScene(kv::Scene&, const FlowData& data) {
 
     kv::GameObject* canvas = Backdrop("BootCanvas");
     Title(canvas, 60, 200);
-    ui::Label(canvas, "Tagline", "RIDE FAST  •  LEAN HARD  •  WIN BIG", Place::Centre(0, -110, 1400, 80), 44,
+    ui::Label(canvas, "Tagline", Texts::Get("boot.Tagline"), Place::Centre(0, -110, 1400, 80), 44,
               theme::kMuted, true);
-    ui::Label(canvas, "Studio", "a small studio game", Place::Anchored({0.5f, 0.0f}, 0, 60, 800, 60), 30,
+    ui::Label(canvas, "Studio", Texts::Get("boot.Studio"), Place::Anchored({0.5f, 0.0f}, 0, 60, 800, 60), 30,
               theme::kMuted);
 }
 
@@ -108,7 +110,8 @@ void BuildLoadingScene(kv::Scene&, const FlowData& data) {
     auto* lp = page->AddComponent<LoadingPage>();
     lp->HelpText = data.hints;
     ui::Panel(page, "HintPanel", Place::Centre(0, -60, 1400, 190), theme::kPanel);
-    ui::Label(page, "HintTitle", "TIP", Place::Centre(0, 0, 1300, 60), 34, theme::kAccent2, true);
+    ui::Label(page, "HintTitle", Texts::Get("loading.HintTitle"), Place::Centre(0, 0, 1300, 60), 34,
+              theme::kAccent2, true);
     lp->Hint_txt = ui::Label(page, "Hint_txt", "", Place::Centre(0, -85, 1300, 110), 40, theme::kText);
 
     auto* ls = canvas->AddComponent<LoadingScene>();
@@ -119,7 +122,8 @@ void BuildLoadingScene(kv::Scene&, const FlowData& data) {
     bar->fillOrigin = 0;
     bar->SetFillAmount(0.0f);
     ls->loadingBar = bar;
-    ls->m_Text = ui::Label(canvas, "m_Text", "Loading 0%", Place::Centre(0, -250, 800, 70), 46, theme::kText, true);
+    ls->m_Text = ui::Label(canvas, "m_Text", Texts::Get("loading.m_Text"), Place::Centre(0, -250, 800, 70),
+                           46, theme::kText, true);
 }
 
 void BuildMultiplayerScene(kv::Scene&) {

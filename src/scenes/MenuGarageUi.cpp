@@ -8,6 +8,7 @@
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "scenes/MenuSceneParts.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = content::theme;
@@ -35,18 +36,19 @@ void BuildVehicleStats(MenuManager& m, kv::GameObject* canvas) {
                                      theme::kPanel, sprites::kPanel)
                                ->gameObject();
     struct Row {
-        const char* caption;
+        const char* caption;  // key in the texts table
         kv::Ref<kv::Image>* bar;
         const char* name;
     };
-    const Row rows[] = {{"SPEED", &m.speed, "speed"},
-                        {"ACCELERATION", &m.accel, "accel"},
-                        {"HANDLING", &m.handling, "handling"},
-                        {"BRAKING", &m.braking, "braking"}};
+    const Row rows[] = {{"menu.garage.speedCaption", &m.speed, "speed"},
+                        {"menu.garage.accelCaption", &m.accel, "accel"},
+                        {"menu.garage.handlingCaption", &m.handling, "handling"},
+                        {"menu.garage.brakingCaption", &m.braking, "braking"}};
     float y = -40;
     for (const Row& r : rows) {
-        ui::Label(card, std::string(r.name) + "Caption", r.caption, Place::Anchored({0, 1}, 32, y, 380, 50),
-                  theme::kSmallSize, theme::kTextDim, true, kv::TextAnchor::MiddleLeft);
+        ui::Label(card, std::string(r.name) + "Caption", Texts::Get(r.caption),
+                  Place::Anchored({0, 1}, 32, y, 380, 50), theme::kSmallSize, theme::kTextDim, true,
+                  kv::TextAnchor::MiddleLeft);
         *r.bar = ui::FilledBar(card, r.name, Place::Anchored({0, 1}, 32, y - 52, 376, 26), theme::kPrimary,
                                {0.2f, 0.24f, 0.38f, 1});
         y -= 96;
@@ -60,8 +62,8 @@ void BuildHelpHand(MenuManager& m, kv::GameObject* garage) {
     help->tutorialNum = 1;
     kv::GameObject* hand = ui::Node(root, "Hand", Place::Centre(450, -120, 150, 150));
     ui::Panel(hand, "HandPicture", Place::Fill(), kv::Color::white, sprites::kHand)->raycastTarget = false;
-    ui::Label(hand, "HandHint", "More bikes", Place::Centre(0, -110, 300, 50), theme::kSmallSize,
-              theme::kText, true);
+    ui::Label(hand, "HandHint", Texts::Get("menu.garage.HandHint"), Place::Centre(0, -110, 300, 50),
+              theme::kSmallSize, theme::kText, true);
     kv::Image* shade = ui::Panel(root, "BlackImage", Place::Anchored({0.5f, 0}, 0, 0, 1920, 220),
                                  {0, 0, 0, 0.45f}, sprites::kGradient);
     shade->raycastTarget = false;
@@ -83,29 +85,35 @@ void BuildGarage(MenuManager& m, kv::GameObject* canvas) {
     m.nextArrow = m.VnextArrow =
         IconButton(p, "NextArrow", sprites::kArrowRight, Place::Centre(420, 10, 140, 140),
                    Call(&m, &MenuManager::NextArrow), theme::kSecondary);
-    m.buyVehicleButton = MenuButton(p, "Buy", "BUY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
-                                    Call(&m, &MenuManager::Buy), theme::kPrimary, 56);
-    m.customizeButton = MenuButton(p, "Customize", "CUSTOMISE", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+    m.buyVehicleButton =
+        MenuButton(p, "Buy", Texts::Get("menu.garage.Buy"), Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                   Call(&m, &MenuManager::Buy), theme::kPrimary, 56);
+    m.customizeButton = MenuButton(p, "Customize", Texts::Get("menu.garage.Customize"),
+                                   Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
                                    Call(&m, &MenuManager::Customize), theme::kPanelLight, 46);
-    m.shareUnlockBtn =
-        MenuButton(p, "SharetoUnlock17", "SHARE", Place::Anchored({0, 0.5f}, 60, -320, 300, 100),
-                   Call(&m, &MenuManager::SharetoUnlock, 17), theme::kSecondary, 36);
+    m.shareUnlockBtn = MenuButton(p, "SharetoUnlock17", Texts::Get("menu.garage.SharetoUnlock"),
+                                  Place::Anchored({0, 0.5f}, 60, -320, 300, 100),
+                                  Call(&m, &MenuManager::SharetoUnlock, 17), theme::kSecondary, 36);
     // Career pair, then free-ride pair; the garage's entry shows one of them.
-    m.RaceButtons.push_back(MenuButton(p, "TrackSelect", "RACE", Place::Anchored({1, 0}, -60, 70, 460, 130),
+    m.RaceButtons.push_back(MenuButton(p, "TrackSelect", Texts::Get("menu.garage.TrackSelect"),
+                                       Place::Anchored({1, 0}, -60, 70, 460, 130),
                                        Call(&m, &MenuManager::TrackSelect), theme::kPrimary, 56)
                                 ->gameObject());
-    m.RaceButtons.push_back(ui::Label(p, "CareerTag", "CAREER", Place::Anchored({1, 0}, -60, 210, 460, 50),
-                                      theme::kSmallSize, theme::kTextDim, true)
-                                ->gameObject());
-    m.RaceButtons.push_back(MenuButton(p, "FreeModePlay0", "RIDE", Place::Anchored({1, 0}, -60, 70, 460, 130),
-                                       Call(&m, &MenuManager::FreeModePlay, 0), theme::kSuccess, 56)
-                                ->gameObject());
-    m.RaceButtons.push_back(ui::Label(p, "FreeRideTag", "FREE RIDE",
+    m.RaceButtons.push_back(ui::Label(p, "CareerTag", Texts::Get("menu.garage.CareerTag"),
                                       Place::Anchored({1, 0}, -60, 210, 460, 50), theme::kSmallSize,
                                       theme::kTextDim, true)
                                 ->gameObject());
-    kv::Button* back = MenuButton(p, "ModeBack", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120),
-                                  Call(&m, &MenuManager::Back), theme::kPanelLight);
+    m.RaceButtons.push_back(MenuButton(p, "FreeModePlay0", Texts::Get("menu.garage.FreeModePlay"),
+                                       Place::Anchored({1, 0}, -60, 70, 460, 130),
+                                       Call(&m, &MenuManager::FreeModePlay, 0), theme::kSuccess, 56)
+                                ->gameObject());
+    m.RaceButtons.push_back(ui::Label(p, "FreeRideTag", Texts::Get("menu.garage.FreeRideTag"),
+                                      Place::Anchored({1, 0}, -60, 210, 460, 50), theme::kSmallSize,
+                                      theme::kTextDim, true)
+                                ->gameObject());
+    kv::Button* back =
+        MenuButton(p, "ModeBack", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
+                   Call(&m, &MenuManager::Back), theme::kPanelLight);
     back->onClick.AddListener(Call(&m, &MenuManager::ModeBack));
     BuildHelpHand(m, p);
 }
@@ -150,19 +158,22 @@ void BuildCustomize(MenuManager& m, kv::GameObject* canvas, const MenuCatalogues
                                      theme::kPanel, sprites::kPanel)
                                ->gameObject();
     m.colorsPanel = card;
-    ui::Label(card, "ColoursTitle", "PAINT", Place::Anchored({0, 1}, 40, -24, 400, 60), 40, theme::kText,
-              true, kv::TextAnchor::MiddleLeft);
+    ui::Label(card, "ColoursTitle", Texts::Get("menu.customize.ColoursTitle"),
+              Place::Anchored({0, 1}, 40, -24, 400, 60), 40, theme::kText, true, kv::TextAnchor::MiddleLeft);
     Swatches(card, m.bodyColors(), data.colors, "SelectColor", -100, m, false);
     const float rimsTop = -100.0f - kRowStep * static_cast<float>((data.colors.size() + 6) / 7) - 60.0f;
-    ui::Label(card, "RimsTitle", "RIMS", Place::Anchored({0, 1}, 40, rimsTop + 76, 400, 60), 40, theme::kText,
-              true, kv::TextAnchor::MiddleLeft);
+    ui::Label(card, "RimsTitle", Texts::Get("menu.customize.RimsTitle"),
+              Place::Anchored({0, 1}, 40, rimsTop + 76, 400, 60), 40, theme::kText, true,
+              kv::TextAnchor::MiddleLeft);
     Swatches(card, m.rims(), data.rims, "SelectRim", rimsTop, m, true);
-    m.apply = MenuButton(p, "ApplyCustomizationChanges", "APPLY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
-                         Call(&m, &MenuManager::ApplyCustomizationChanges), theme::kSuccess, 56);
-    m.buy = MenuButton(p, "Buy", "BUY", Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+    m.apply =
+        MenuButton(p, "ApplyCustomizationChanges", Texts::Get("menu.customize.ApplyCustomizationChanges"),
+                   Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
+                   Call(&m, &MenuManager::ApplyCustomizationChanges), theme::kSuccess, 56);
+    m.buy = MenuButton(p, "Buy", Texts::Get("menu.garage.Buy"), Place::Anchored({0.5f, 0}, 0, 70, 460, 130),
                        Call(&m, &MenuManager::Buy), theme::kPrimary, 56);
-    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
-               theme::kPanelLight);
+    MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
+               Call(&m, &MenuManager::Back), theme::kPanelLight);
 }
 
 }  // namespace menuscene

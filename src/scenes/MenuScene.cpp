@@ -6,6 +6,7 @@
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "scenes/MenuSceneParts.h"
+#include "state/Texts.h"
 
 using ui::Place;
 
@@ -21,8 +22,8 @@ void AddSounds(kv::GameObject* root) {
 void BuildLoadingPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = menuscene::Screen(canvas, "loadingPanel", false);
     ui::Panel(p, "Shade", Place::Fill(), content::theme::kOverlay, "");
-    ui::Label(p, "LoadingText", "LOADING…", Place::Centre(0, 0, 1000, 120), content::theme::kHeaderSize,
-              content::theme::kText, true);
+    ui::Label(p, "LoadingText", Texts::Get("menu.LoadingText"), Place::Centre(0, 0, 1000, 120),
+              content::theme::kHeaderSize, content::theme::kText, true);
     m.loadingPanel = p;
 }
 

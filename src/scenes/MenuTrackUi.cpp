@@ -9,6 +9,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "scenes/MenuSceneParts.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = content::theme;
@@ -45,13 +46,15 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
               sprites::kGradient)
         ->raycastTarget = false;
     ui::Panel(b, "Frame", Place::Fill(), theme::kPanelStroke, sprites::kPanelOutline)->raycastTarget = false;
-    Small(b, "LapsCaption", "LAPS", Place::Anchored({0, 0}, 20, 150, 110, 36), 22, theme::kTextDim);
-    Small(b, "RivalsCaption", "RIVALS", Place::Anchored({1, 0}, -20, 150, 110, 36), 22, theme::kTextDim);
+    Small(b, "LapsCaption", Texts::Get("menu.tracks.LapsCaption"), Place::Anchored({0, 0}, 20, 150, 110, 36),
+          22, theme::kTextDim);
+    Small(b, "RivalsCaption", Texts::Get("menu.tracks.RivalsCaption"),
+          Place::Anchored({1, 0}, -20, 150, 110, 36), 22, theme::kTextDim);
     // 4 the play button with its caption.
     kv::Button* play =
         MenuButton(b, "Play" + std::to_string(level), "", Place::Anchored({0.5f, 0}, 0, 14, 228, 70),
                    Call(&m, &MenuManager::Play, level), theme::kPrimary);
-    Small(play->gameObject(), "Caption", "Locked", Place::Fill(), 32, theme::kText);
+    Small(play->gameObject(), "Caption", Texts::Get("menu.themes.Locked"), Place::Fill(), 32, theme::kText);
     // 5 the coin beside the reward.
     ui::Panel(b, "Coin", Place::Anchored({0, 0}, 24, 96, 40, 40), kv::Color::white, sprites::kCoin)
         ->raycastTarget = false;
@@ -68,8 +71,8 @@ void Stepper(kv::GameObject* card, MenuManager& m, const char* title, const char
              void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x, float valueWidth = 120) {
     // Arrow, value, arrow, narrow enough that the four leave clear gaps on the card.
     const float width = valueWidth + 120;
-    Small(card, std::string(op) + "Title", title, Place::Anchored({0, 1}, x, -24, width, 40), 24,
-          theme::kTextDim);
+    Small(card, std::string(op) + "Title", Texts::Get("menu.tracks." + std::string(op) + "Title"),
+          Place::Anchored({0, 1}, x, -24, width, 40), 24, theme::kTextDim);
     IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 29, 60, 60),
                Call(&m, adjust, -1), theme::kPanelLight);
     *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70), 30,
@@ -84,7 +87,7 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "trackSelectPanel", false);
     m.trackSelectPanel = p;
     ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
-    Heading(p, "TrackTitle", "SELECT LEVEL", -40);
+    Heading(p, "TrackTitle", Texts::Get("menu.tracks.TrackTitle"), -40);
     auto* grid = p->AddComponent<lvlSelectionhandler>();
 
     // Tall enough for the cards raised by the strip offset and grown by the attention pulse.
@@ -110,8 +113,8 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 870);
     Stepper(card, m, "RIVAL SKILL", "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty,
             &m.raceOptionDifficulty, 1140, 160);
-    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
-               theme::kPanelLight);
+    MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
+               Call(&m, &MenuManager::Back), theme::kPanelLight);
 }
 
 }  // namespace menuscene

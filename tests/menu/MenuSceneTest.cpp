@@ -155,7 +155,7 @@ TEST_F(MenuScene, ThePlayerWalksFromTheMainScreenToALevel) {
     EXPECT_EQ(g.TextOf("raceOptionLevel"), "Stadium level 1");
     ASSERT_TRUE(g.Click("AdjustRaceType1"));
     ASSERT_TRUE(g.Click("AdjustRaceType1"));
-    EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), "TimeTrial") << "a time trial through the editors";
+    EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), "Time trial") << "a time trial through the editors, in words";
     EXPECT_EQ(g.TextOf("Level1/RaceTypeText"), "TimeTrial");
     ASSERT_TRUE(g.Click("Play1"));
     EXPECT_EQ(PlayerPrefs::GetString(Keys::kRaceType), "TimeTrial");
@@ -343,3 +343,54 @@ TEST_F(MenuScene, SettingsThroughTheWidgets) {
 }
 
 }  // namespace
+
+// The race-option editors show players' words while the store and the level cards keep the names.
+TEST_F(MenuScene, RaceOptionsReadAsWordsAndAreStoredByName) {
+    Open();
+    const std::pair<RaceType, const char*> types[] = {{RaceType::Circuit, "Circuit"},
+                                                      {RaceType::LapKnockout, "Lap knockout"},
+                                                      {RaceType::TimeTrial, "Time trial"},
+                                                      {RaceType::SpeedTrap, "Speed trap"},
+                                                      {RaceType::Checkpoints, "Checkpoints"},
+                                                      {RaceType::Elimination, "Elimination"},
+                                                      {RaceType::Drift, "Drift"}};
+    const std::pair<AiDifficulty, const char*> skills[] = {{AiDifficulty::Custom, "Custom"},
+                                                           {AiDifficulty::Easy, "Easy"},
+                                                           {AiDifficulty::EasyMedium, "Easy-medium"},
+                                                           {AiDifficulty::Meduim, "Medium"},
+                                                           {AiDifficulty::Hard, "Hard"},
+                                                           {AiDifficulty::veryHard1, "Very hard"},
+                                                           {AiDifficulty::extremHard2, "Extreme"},
+                                                           {AiDifficulty::TooHard3, "Too hard"}};
+    menu->vehicleIndex = 0;
+    menu->state = State::TrackSelect;
+    for (size_t i = 0; i < std::size(skills); ++i) {
+        const auto& [type, typeWords] = types[i % std::size(types)];
+        const auto& [skill, skillWords] = skills[i];
+        SCOPED_TRACE(skillWords);
+        MenuTrack& track = menu->menuTracks()[0];
+        track.raceType = type;
+        track.aiDifficulty = skill;
+        menu->UpdateUI();
+        EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), typeWords);
+        EXPECT_EQ(g.TextOf("AdjustAiDifficultyValue"), skillWords);
+        EXPECT_EQ(g.TextOf("Level1/RaceTypeText"), RaceTypeName(type)) << "the card keeps its label";
+        EXPECT_EQ(g.TextOf("raceOptionLevel"), "Stadium level 1") << "the editors say which level they edit";
+        menu->Play(1);
+        EXPECT_EQ(PlayerPrefs::GetString(Keys::kRaceType), RaceTypeName(type));
+        EXPECT_EQ(PlayerPrefs::GetString(Keys::kAiDifficulty), AiDifficultyName(skill));
+        menu->state = State::TrackSelect;
+    }
+}
+
+TEST_F(MenuScene, TheAutoAccelerateToggleSaysItsState) {
+    PlayerPrefs::SetString(Keys::kAutoAcceleration, "True");
+    Open();
+    ASSERT_TRUE(g.Click("Settings"));
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "ON");
+    ASSERT_TRUE(g.Click("mobileAutoAcceleration"));
+    EXPECT_EQ(PlayerPrefs::GetString(Keys::kAutoAcceleration), "False");
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "OFF");
+    ASSERT_TRUE(g.Click("mobileAutoAcceleration"));
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "ON");
+}
