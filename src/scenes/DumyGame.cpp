@@ -84,6 +84,7 @@ void BuildDumyGame(kv::Scene&) {
     EnsureAdManager();
 
     kv::GameObject* canvas = ui::Canvas("DumyGameCanvas");
+    ui::ExpandToFit(canvas);
     ui::Panel(canvas, "Backdrop", Place::Fill(), theme::kNight, "")->raycastTarget = false;
     auto* panel = canvas->AddComponent<DumyGame>();
     ui::Label(canvas, "Title", Texts::Get("dumyGame.Title"), Place::Centre(0, 380, 1200, 90), 56,

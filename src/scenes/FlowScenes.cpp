@@ -38,6 +38,7 @@ bool ReadJson(const std::string& file, nlohmann::json& out, std::string* error) 
 
 kv::GameObject* Backdrop(const std::string& canvasName) {
     kv::GameObject* canvas = ui::Canvas(canvasName);
+    ui::ExpandToFit(canvas);
     ui::Panel(canvas, "Backdrop", Place::Fill(), theme::kNight, "backdrop_gradient");
     return canvas;
 }

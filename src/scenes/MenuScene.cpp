@@ -42,6 +42,7 @@ void BuildMenuScene(kv::Scene&, const MenuCatalogues& data) {
     // Later siblings draw on top: the theme screen covers the mode selection and the top bar sits
     // over the screens; the settings cover everything but the prompt and the fade.
     kv::GameObject* canvas = ui::Canvas("MenuCanvas", 0);
+    ui::ExpandToFit(canvas);
     BuildMainPanel(*m, canvas);
     BuildModeSelect(*m, canvas);
     BuildGarage(*m, canvas);

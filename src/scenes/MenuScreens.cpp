@@ -47,15 +47,16 @@ kv::Text* Heading(kv::GameObject* parent, const std::string& name, const std::st
 
 void BuildTopBar(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* bar = ui::Node(canvas, "TopBar", Place::Fill());
+    // Wide enough for "$ 2,000,000,000": ten digits stay on one line.
     kv::Image* wallet =
-        ui::Panel(bar, "Wallet", Place::Anchored({1, 1}, -40, -36, 400, 96), theme::kPanel, sprites::kPill);
+        ui::Panel(bar, "Wallet", Place::Anchored({1, 1}, -40, -36, 500, 96), theme::kPanel, sprites::kPill);
     ui::Panel(wallet->gameObject(), "Coin", Place::Anchored({0, 0.5f}, 18, 0, 64, 64), kv::Color::white,
               sprites::kCoin)
         ->raycastTarget = false;
     m.playerCurrency =
-        ui::Label(wallet->gameObject(), "playerCurrency", "$ 0", Place::Anchored({1, 0.5f}, -28, 0, 290, 80),
-                  44, theme::kAccent, true, kv::TextAnchor::MiddleRight);
-    IconButton(bar, "Settings", sprites::kSettings, Place::Anchored({1, 1}, -464, -36, 96, 96),
+        ui::Label(wallet->gameObject(), "playerCurrency", "$ 0", Place::Anchored({1, 0.5f}, -28, 0, 390, 80),
+                  42, theme::kAccent, true, kv::TextAnchor::MiddleRight);
+    IconButton(bar, "Settings", sprites::kSettings, Place::Anchored({1, 1}, -564, -36, 96, 96),
                Call(&m, &MenuManager::Settings), theme::kPanelLight);
 }
 
@@ -230,6 +231,7 @@ void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
 
 void BuildOverlays(MenuManager& m) {
     kv::GameObject* prompt = ui::Canvas("PromptCanvas", 50);
+    ui::ExpandToFit(prompt);
     kv::GameObject* p = ui::Panel(prompt, "promptPanel", Place::Fill(), theme::kOverlay, "")->gameObject();
     m.promptPanel = p;
     kv::GameObject* card =

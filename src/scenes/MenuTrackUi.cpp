@@ -67,16 +67,17 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
         kv::TextAnchor::MiddleLeft;
 }
 
-void Stepper(kv::GameObject* card, MenuManager& m, const char* title, const char* op,
-             void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x, float valueWidth = 120) {
+// The title comes from the texts table under "menu.tracks.<op>Title".
+void Stepper(kv::GameObject* card, MenuManager& m, const char* op, void (MenuManager::*adjust)(int),
+             kv::Ref<kv::Text>* value, float x, float valueWidth) {
     // Arrow, value, arrow, narrow enough that the four leave clear gaps on the card.
     const float width = valueWidth + 120;
     Small(card, std::string(op) + "Title", Texts::Get("menu.tracks." + std::string(op) + "Title"),
           Place::Anchored({0, 1}, x, -24, width, 40), 24, theme::kTextDim);
     IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 29, 60, 60),
                Call(&m, adjust, -1), theme::kPanelLight);
-    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70), 30,
-                   theme::kText);
+    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70),
+                   28, theme::kText);
     IconButton(card, std::string(op) + "1", sprites::kArrowRight,
                Place::Anchored({0, 0}, x + 60 + valueWidth, 29, 60, 60), Call(&m, adjust, 1), theme::kPanelLight);
 }
@@ -107,12 +108,13 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
                                      theme::kPanel, sprites::kPanel)
                                ->gameObject();
     m.raceOptionLevel =
-        Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 24, 0, 220, 120), 28, theme::kText);
-    Stepper(card, m, "RACE", "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 260, 190);
-    Stepper(card, m, "LAPS", "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 600);
-    Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 870);
-    Stepper(card, m, "RIVAL SKILL", "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty,
-            &m.raceOptionDifficulty, 1140, 160);
+        Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 20, 0, 200, 120), 28, theme::kText);
+    // The race type and the skill read as words ("Lap knockout", "Easy-medium"): wide value boxes.
+    Stepper(card, m, "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 236, 230);
+    Stepper(card, m, "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 606, 90);
+    Stepper(card, m, "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 836, 90);
+    Stepper(card, m, "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty, &m.raceOptionDifficulty, 1066,
+            230);
     MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
                Call(&m, &MenuManager::Back), theme::kPanelLight);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -47,6 +48,10 @@ struct Place {
 };
 
 kv::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// Keeps the whole 1920x1080 reference area on screen at any shape of window: a screen narrower than
+// 16:9 follows its width (the canvas grows taller), a wider one its height (the canvas grows wider),
+// so centred layouts are never cut off and corner-anchored controls move out to the corners.
+void ExpandToFit(kv::GameObject* canvas);
 kv::GameObject* Node(kv::GameObject* parent, const std::string& name, const Place& place);
 kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
                  const std::string& sprite = "panel_rounded");
