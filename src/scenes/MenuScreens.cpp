@@ -2,6 +2,7 @@
 // theme screen, the settings, and the prompt and fade overlays.
 #include "content/UiSprites.h"
 #include "content/UiTheme.h"
+#include "menu/LockBreakBurst.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeSelectionHandler.h"
 #include "platform/core/GameObject.h"
@@ -131,7 +132,7 @@ kv::GameObject* Card(kv::GameObject* parent, ModeSelectionHandler& h, const Them
     kv::Image* broken =
         ui::Panel(go, "lockBrakeAnimImage", Place::Centre(0, 20, 170, 170), theme::kAccent, sprites::kLock);
     broken->raycastTarget = false;
-    broken->gameObject()->transform()->SetLocalRotation(kv::Quaternion::Euler(0, 0, 25));
+    broken->gameObject()->AddComponent<LockBreakBurst>();  // breaks and clears the picture
     broken->gameObject()->SetActive(false);
     h.LockImage.push_back(lock->gameObject());
     h.lockBrakeAnimImage.push_back(broken->gameObject());
@@ -139,18 +140,22 @@ kv::GameObject* Card(kv::GameObject* parent, ModeSelectionHandler& h, const Them
     return go;
 }
 
+// A bright card over a dimmed screen: the message's theme name is in the rich text's own green,
+// which reads on light paper, and the sentence has room for one line.
 void Popup(kv::GameObject* screen, ModeSelectionHandler& h) {
-    kv::Image* popup = ui::Panel(screen, "modeUnlockedPopup", Place::Centre(0, 0, 1100, 560),
-                                 theme::kPanelLight, sprites::kPanel);
-    kv::GameObject* go = popup->gameObject();
-    ui::Panel(go, "Star", Place::Centre(0, 170, 140, 140), theme::kAccent, sprites::kStar)->raycastTarget =
+    kv::Image* shade = ui::Panel(screen, "modeUnlockedPopup", Place::Fill(), theme::kOverlay, "");
+    kv::GameObject* go = shade->gameObject();  // takes the taps meant for the screen behind
+    kv::GameObject* card =
+        ui::Panel(go, "PopupCard", Place::Centre(0, 0, 1320, 580), theme::kCardLight, sprites::kPanel)
+            ->gameObject();
+    ui::Panel(card, "Star", Place::Centre(0, 180, 140, 140), theme::kAccent, sprites::kStar)->raycastTarget =
         false;
-    ui::Label(go, "PopupTitle", Texts::Get("menu.themes.PopupTitle"), Place::Centre(0, 60, 1000, 90), 64,
-              theme::kText, true);
+    ui::Label(card, "PopupTitle", Texts::Get("menu.themes.PopupTitle"), Place::Centre(0, 70, 1200, 90), 64,
+              theme::kTextDark, true);
     h.modeDesctiptionText =
-        ui::Label(go, "modeDesctiptionText", "", Place::Centre(0, -40, 1000, 90), 40, theme::kText);
-    MenuButton(go, "ContinueButtonClicked", Texts::Get("menu.themes.ContinueButtonClicked"),
-               Place::Centre(0, -180, 420, 120), Call(&h, &ModeSelectionHandler::ContinueButtonClicked),
+        ui::Label(card, "modeDesctiptionText", "", Place::Centre(0, -35, 1240, 110), 42, theme::kTextDark);
+    MenuButton(card, "ContinueButtonClicked", Texts::Get("menu.themes.ContinueButtonClicked"),
+               Place::Centre(0, -185, 420, 120), Call(&h, &ModeSelectionHandler::ContinueButtonClicked),
                theme::kPrimary);
     go->SetActive(false);
     h.modeUnlockedPopup = go;
@@ -184,7 +189,7 @@ void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
     m.settingsPanel = p;
     ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "");
     kv::GameObject* card =
-        ui::Panel(p, "SettingsCard", Place::Centre(0, -20, 1200, 900), theme::kPanel, sprites::kPanel)
+        ui::Panel(p, "SettingsCard", Place::Centre(0, -20, 1200, 900), theme::kCard, sprites::kPanel)
             ->gameObject();
     ui::Label(card, "SettingsTitle", Texts::Get("menu.settings.SettingsTitle"),
               Place::Anchored({0.5f, 1}, 0, -30, 1000, 90), theme::kHeaderSize, theme::kText, true);
@@ -235,7 +240,7 @@ void BuildOverlays(MenuManager& m) {
     kv::GameObject* p = ui::Panel(prompt, "promptPanel", Place::Fill(), theme::kOverlay, "")->gameObject();
     m.promptPanel = p;
     kv::GameObject* card =
-        ui::Panel(p, "PromptCard", Place::Centre(0, 0, 1100, 520), theme::kPanelLight, sprites::kPanel)
+        ui::Panel(p, "PromptCard", Place::Centre(0, 0, 1100, 520), theme::kCard, sprites::kPanel)
             ->gameObject();
     m.promptTitle = ui::Label(card, "promptTitle", "", Place::Centre(0, 160, 1000, 90), theme::kHeaderSize,
                               theme::kText, true);

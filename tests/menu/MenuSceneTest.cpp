@@ -394,3 +394,30 @@ TEST_F(MenuScene, TheAutoAccelerateToggleSaysItsState) {
     ASSERT_TRUE(g.Click("mobileAutoAcceleration"));
     EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "ON");
 }
+
+// The new-theme pop-up covers the screen until Continue, and the breaking lock then clears the
+// theme's picture instead of staying over it.
+TEST_F(MenuScene, TheNewThemePopUpIsModalAndTheBrokenLockClearsAway) {
+    PlayerPrefs::SetInt(Keys::kUnlockedLevels, 5);
+    PlayerPrefs::SetInt(Keys::kUnlockedLevelsBeach, 1);
+    Open();
+    ASSERT_TRUE(g.Click("ModeSelct"));
+    Settle();
+    ASSERT_TRUE(g.Click("OpenThemeSelection"));
+    g.Step(1.5f + 0.6f);
+    kv::GameObject* popup = g.world.Find("modeUnlockedPopup", true);
+    ASSERT_TRUE(popup->activeInHierarchy());
+    const auto* shade = popup->GetComponent<kv::Image>();
+    ASSERT_NE(shade, nullptr);
+    EXPECT_TRUE(shade->raycastTarget) << "the screen behind takes no taps";
+    EXPECT_EQ(g.world.Find("PopupCard", true)->GetComponent<kv::Image>()->color().a, 1.0f) << "opaque";
+    ASSERT_TRUE(g.Click("ContinueButtonClicked"));
+    kv::GameObject* lock = g.world.Find("SelectModeNow2/lockBrakeAnimImage", true);
+    ASSERT_TRUE(lock->activeInHierarchy()) << "the beach lock breaks";
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 1.0f);
+    g.Step(1.0f);
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 0.0f) << "gone from the picture";
+    lock->SetActive(false);
+    lock->SetActive(true);
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 1.0f) << "whole again when shown again";
+}
