@@ -42,6 +42,17 @@ void ShowPriceTags(const std::vector<VisualUpgrade>& items) {
         if (item.priceText) item.priceText->SetText(PriceTag(item));
 }
 
+// The menu scene puts each price tag inside its swatch, beside a "Selected" frame: the previewed
+// item's frame is shown. Lists built without such a frame are left as they are.
+void MarkSelected(const std::vector<VisualUpgrade>& items, int selected) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].priceText) continue;
+        kv::Transform* swatch = items[i].priceText->gameObject()->transform()->parent();
+        kv::Transform* frame = swatch ? swatch->Find("Selected") : nullptr;
+        if (frame) frame->gameObject()->SetActive(static_cast<int>(i) == selected);
+    }
+}
+
 }  // namespace
 
 void MenuManager::Customize() {
@@ -167,6 +178,8 @@ void MenuManager::RefreshCustomize() {
     incartCr = bodyColPrice + rimPrice + upgradePrice;
     ShowPriceTags(bodyColors());
     ShowPriceTags(rims());
+    MarkSelected(bodyColors(), selectedColorID);
+    MarkSelected(rims(), selectedRimID);
     if (colorsPanel) colorsPanel->SetActive(true);
     const bool selection = selectedColorID >= 0 || selectedRimID >= 0 || selectedUpgradeID >= 0;
     if (apply) apply->gameObject()->SetActive(incartCr <= 0 && selection);

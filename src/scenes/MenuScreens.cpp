@@ -50,14 +50,14 @@ void BuildTopBar(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* bar = ui::Node(canvas, "TopBar", Place::Fill());
     // Wide enough for "$ 2,000,000,000": ten digits stay on one line.
     kv::Image* wallet =
-        ui::Panel(bar, "Wallet", Place::Anchored({1, 1}, -40, -36, 500, 96), theme::kPanel, sprites::kPill);
+        ui::Panel(bar, "Wallet", Place::Anchored({1, 1}, -40, -36, 470, 96), theme::kPanel, sprites::kPill);
     ui::Panel(wallet->gameObject(), "Coin", Place::Anchored({0, 0.5f}, 18, 0, 64, 64), kv::Color::white,
               sprites::kCoin)
         ->raycastTarget = false;
     m.playerCurrency =
-        ui::Label(wallet->gameObject(), "playerCurrency", "$ 0", Place::Anchored({1, 0.5f}, -28, 0, 390, 80),
-                  42, theme::kAccent, true, kv::TextAnchor::MiddleRight);
-    IconButton(bar, "Settings", sprites::kSettings, Place::Anchored({1, 1}, -564, -36, 96, 96),
+        ui::Label(wallet->gameObject(), "playerCurrency", "$ 0", Place::Anchored({1, 0.5f}, -24, 0, 366, 80),
+                  38, theme::kAccent, true, kv::TextAnchor::MiddleRight);
+    IconButton(bar, "Settings", sprites::kSettings, Place::Anchored({1, 1}, -534, -36, 96, 96),
                Call(&m, &MenuManager::Settings), theme::kPanelLight);
 }
 
@@ -189,7 +189,7 @@ void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
     m.settingsPanel = p;
     ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "");
     kv::GameObject* card =
-        ui::Panel(p, "SettingsCard", Place::Centre(0, -20, 1200, 900), theme::kCard, sprites::kPanel)
+        ui::Panel(p, "SettingsCard", Place::Centre(0, -10, 1200, 980), theme::kCard, sprites::kPanel)
             ->gameObject();
     ui::Label(card, "SettingsTitle", Texts::Get("menu.settings.SettingsTitle"),
               Place::Anchored({0.5f, 1}, 0, -30, 1000, 90), theme::kHeaderSize, theme::kText, true);
@@ -197,18 +197,20 @@ void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
         ui::Label(card, name, text, Place::Anchored({0, 1}, 60, y, 420, 70), theme::kBodySize,
                   theme::kTextDim, true, kv::TextAnchor::MiddleLeft);
     };
+    // Graphics is the first row: its open list falls over the rows below, never over CLOSE, and the
+    // last field stands well above the buttons.
     auto place = [](float y) { return Place::Anchored({1, 1}, -60, y, 600, 40); };
-    caption("TouchCaption", Texts::Get("menu.settings.TouchCaption"), -150);
+    caption("TouchCaption", Texts::Get("menu.settings.TouchCaption"), -250);
     m.masterTouchSenstivity =
-        ui::Slider(card, "masterTouchSenstivity", place(-165), 0.05f, 1.0f, theme::kPrimary);
-    caption("TiltCaption", Texts::Get("menu.settings.TiltCaption"), -250);
+        ui::Slider(card, "masterTouchSenstivity", place(-265), 0.05f, 1.0f, theme::kPrimary);
+    caption("TiltCaption", Texts::Get("menu.settings.TiltCaption"), -350);
     m.masterTiltSenstivity =
-        ui::Slider(card, "masterTiltSenstivity", place(-265), 0.001f, 0.05f, theme::kPrimary);
-    caption("SteerCaption", Texts::Get("menu.settings.SteerCaption"), -350);
+        ui::Slider(card, "masterTiltSenstivity", place(-365), 0.001f, 0.05f, theme::kPrimary);
+    caption("SteerCaption", Texts::Get("menu.settings.SteerCaption"), -450);
     m.mobileTiltSteer = ui::Toggle(card, "mobileTiltSteer", Texts::Get("menu.settings.mobileTiltSteer"),
-                                   Place::Anchored({1, 1}, -380, -350, 280, 70), theme::kPrimary);
+                                   Place::Anchored({1, 1}, -380, -450, 280, 70), theme::kPrimary);
     m.mobileTouchSteer = ui::Toggle(card, "mobileTouchSteer", Texts::Get("menu.settings.mobileTouchSteer"),
-                                    Place::Anchored({1, 1}, -60, -350, 280, 70), theme::kPrimary);
+                                    Place::Anchored({1, 1}, -60, -450, 280, 70), theme::kPrimary);
     kv::Ref<MenuManager> menu = &m;
     m.mobileTiltSteer->onValueChanged.AddListener([menu](bool on) {
         if (menu) menu->ToggleTiltControl(on);
@@ -216,21 +218,21 @@ void BuildSettings(MenuManager& m, kv::GameObject* canvas) {
     m.mobileTouchSteer->onValueChanged.AddListener([menu](bool on) {
         if (menu) menu->ToggleTouchControl(on);
     });
-    caption("AutoCaption", Texts::Get("menu.settings.AutoCaption"), -450);
+    caption("AutoCaption", Texts::Get("menu.settings.AutoCaption"), -550);
     m.mobileAutoAcceleration = ui::Toggle(card, "mobileAutoAcceleration", Texts::Get("menu.settings.autoOff"),
-                                          Place::Anchored({1, 1}, -380, -450, 280, 70), theme::kPrimary);
-    caption("GraphicsCaption", Texts::Get("menu.settings.GraphicsCaption"), -550);
-    m.graphicLevel = ui::Dropdown(card, "graphicLevel", Place::Anchored({1, 1}, -60, -550, 600, 80),
+                                          Place::Anchored({1, 1}, -380, -550, 280, 70), theme::kPrimary);
+    caption("GraphicsCaption", Texts::Get("menu.settings.GraphicsCaption"), -150);
+    m.graphicLevel = ui::Dropdown(card, "graphicLevel", Place::Anchored({1, 1}, -60, -150, 600, 80),
                                   kv::QualitySettings::names());
     caption("NameCaption", Texts::Get("menu.settings.NameCaption"), -650);
     m.playerName = ui::InputField(card, "playerName", Place::Anchored({1, 1}, -60, -650, 600, 80),
                                   Texts::Get("menu.settings.playerNamePlaceholder"));
     m.playerName->SetCharacterLimit(14);
     MenuButton(card, "ResetSettings", Texts::Get("menu.settings.ResetSettings"),
-               Place::Anchored({0.5f, 0}, -230, 50, 380, 110), Call(&m, &MenuManager::ResetSettings),
+               Place::Anchored({0.5f, 0}, -230, 40, 380, 110), Call(&m, &MenuManager::ResetSettings),
                theme::kDanger, 40);
     MenuButton(card, "Settings", Texts::Get("menu.settings.Close"),
-               Place::Anchored({0.5f, 0}, 230, 50, 380, 110), Call(&m, &MenuManager::Settings),
+               Place::Anchored({0.5f, 0}, 230, 40, 380, 110), Call(&m, &MenuManager::Settings),
                theme::kSecondary, 40);
 }
 
