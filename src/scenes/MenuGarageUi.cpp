@@ -144,7 +144,7 @@ kv::Text* Swatch(kv::GameObject* card, const std::string& name, const kv::Color&
                    Place::Anchored({0, 1}, x, y, kSwatch, kSwatch), std::move(onClick), colour, 18);
     kv::GameObject* go = b->gameObject();
     ui::Panel(go, "Ring", Place::Fill(), {1, 1, 1, 0.45f}, sprites::kPanelOutline)->raycastTarget = false;
-    if (rim)
+    if (rim && !factory)  // the factory rim keeps its caption readable
         ui::Panel(go, "Hub", Place::Centre(0, 0, 30, 30), theme::kPanel, sprites::kCircle)->raycastTarget =
             false;
     kv::Image* frame = ui::Panel(go, "Selected", Place::Centre(0, 0, kSwatch + 18, kSwatch + 18),

@@ -16,6 +16,10 @@ namespace sprites = content::sprites;
 
 namespace menuscene {
 
+namespace {
+const kv::Color kScreenBackdrop{0.035f, 0.04f, 0.08f, 1.0f};  // full screens over the showroom
+}  // namespace
+
 kv::Button* MenuButton(kv::GameObject* parent, const std::string& name, const std::string& caption,
                        const Place& place, std::function<void()> onClick, const kv::Color& color,
                        int fontSize) {
@@ -82,16 +86,17 @@ void BuildMainPanel(MenuManager& m, kv::GameObject* canvas) {
 void BuildModeSelect(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "ModeSelectPanel", false);
     m.ModeSelectPanel = p;
-    ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
+    // Opaque, like the theme screen it leads to: the showroom's bike does not peek through.
+    ui::Panel(p, "Shade", Place::Fill(), kScreenBackdrop, "")->raycastTarget = true;
     Heading(p, "ModeTitle", Texts::Get("menu.modeSelect.ModeTitle"), -60);
     kv::Button* career =
-        MenuButton(p, "OpenThemeSelection", "", Place::Centre(0, 10, 760, 460), nullptr, theme::kPrimary);
+        MenuButton(p, "OpenThemeSelection", "", Place::Centre(-370, 10, 680, 460), nullptr, theme::kPrimary);
     ui::Panel(career->gameObject(), "Trophy", Place::Centre(0, 90, 160, 160), theme::kText, sprites::kTrophy)
         ->raycastTarget = false;
     ui::Label(career->gameObject(), "CareerTitle", Texts::Get("menu.modeSelect.CareerTitle"),
-              Place::Centre(0, -40, 700, 100), 80, theme::kText, true);
+              Place::Centre(0, -40, 640, 100), 80, theme::kText, true);
     ui::Label(career->gameObject(), "CareerInfo", Texts::Get("menu.modeSelect.CareerInfo"),
-              Place::Centre(0, -130, 700, 60), 34, theme::kText);
+              Place::Centre(0, -130, 640, 60), 32, theme::kText);
     kv::Ref<MenuManager> menu = &m;
     career->onClick.AddListener([menu] {
         if (!menu) return;
@@ -161,13 +166,26 @@ void Popup(kv::GameObject* screen, ModeSelectionHandler& h) {
     h.modeUnlockedPopup = go;
 }
 
+// The mode selection's second way in: free ride, through the theme screen's own operation.
+void FreeRideCard(MenuManager& m, ModeSelectionHandler& h) {
+    if (!m.ModeSelectPanel) return;
+    kv::Button* card = MenuButton(m.ModeSelectPanel, "FreeMode", "", Place::Centre(370, 10, 680, 460),
+                                  Call(&h, &ModeSelectionHandler::FreeMode), theme::kSecondary);
+    ui::Panel(card->gameObject(), "Flag", Place::Centre(0, 90, 160, 160), theme::kText, sprites::kFlag)
+        ->raycastTarget = false;
+    ui::Label(card->gameObject(), "FreeRideTitle", Texts::Get("menu.modeSelect.FreeRideTitle"),
+              Place::Centre(0, -40, 640, 100), 80, theme::kText, true);
+    ui::Label(card->gameObject(), "FreeRideInfo", Texts::Get("menu.modeSelect.FreeRideInfo"),
+              Place::Centre(0, -130, 640, 60), 32, theme::kText);
+}
+
 }  // namespace
 
 void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "ThemeSelection", false);
     m.ThemeSelection = p;
     m.modes.push_back(p);  // "SelectedMode" 0: the garage's back button returns here
-    ui::Panel(p, "Backdrop", Place::Fill(), {0.035f, 0.04f, 0.08f, 1.0f}, "")->raycastTarget = true;
+    ui::Panel(p, "Backdrop", Place::Fill(), kScreenBackdrop, "")->raycastTarget = true;
     auto* h = p->AddComponent<ModeSelectionHandler>();
     Heading(p, "ThemeTitle", Texts::Get("menu.themes.ThemeTitle"), -60);
     const ThemeCard cards[] = {{"SelectModeNow1", "menu.themes.stadium", {0.85f, 0.30f, 0.10f, 1}, -580},
@@ -176,6 +194,7 @@ void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
     for (int i = 0; i < 3; ++i) Card(p, *h, cards[i], i + 1);
     MenuButton(p, "FreeMode", Texts::Get("menu.themes.FreeMode"), Place::Anchored({0.5f, 0}, 0, 60, 480, 120),
                Call(h, &ModeSelectionHandler::FreeMode), theme::kSecondary);
+    FreeRideCard(m, *h);
     MenuButton(p, "backThemeSelection", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 60, 320, 120),
                Call(&m, &MenuManager::backThemeSelection), theme::kPanelLight);
     h->infoTxt =

@@ -26,6 +26,8 @@ constexpr float kViewWidth = 1700.0f;
 constexpr float kButtonStep = 288.5f;
 constexpr float kFirstButton = 150.0f;
 constexpr float kStripWidth = 6200.0f;  // wide enough that no position leaves the view uncovered
+constexpr int kCaptionSize = 27;        // LAPS and RIVALS: 18 px at 1280x720
+const kv::Color kCardShade{0.02f, 0.03f, 0.08f, 0.82f};
 
 kv::Text* Small(kv::GameObject* parent, const std::string& name, const std::string& text, const Place& place,
                 int size, const kv::Color& color) {
@@ -41,15 +43,19 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
     auto* picture = b->AddComponent<kv::Image>("level_stadium");
     picture->raycastTarget = false;
     b->AddComponent<AttentionPulse>();
-    // 0 shade under the texts, 1 frame, 2 and 3 the captions of the laps and rivals values.
-    ui::Panel(b, "Shade", Place::Anchored({0.5f, 0}, 0, 0, 264, 250), {0.02f, 0.03f, 0.08f, 0.75f},
+    // 0 the shades that keep the texts readable over the picture (the title band at the top, the
+    // figures at the bottom), 1 frame, 2 and 3 the captions of the laps and rivals values.
+    kv::GameObject* shades = ui::Node(b, "Shade", Place::Fill());
+    ui::Panel(shades, "TitleShade", Place::Anchored({0.5f, 1}, 0, 0, 264, 130), kCardShade, sprites::kPanel)
+        ->raycastTarget = false;
+    ui::Panel(shades, "FiguresShade", Place::Anchored({0.5f, 0}, 0, 0, 264, 270), kCardShade,
               sprites::kGradient)
         ->raycastTarget = false;
     ui::Panel(b, "Frame", Place::Fill(), theme::kPanelStroke, sprites::kPanelOutline)->raycastTarget = false;
-    Small(b, "LapsCaption", Texts::Get("menu.tracks.LapsCaption"), Place::Anchored({0, 0}, 20, 150, 110, 36),
-          22, theme::kTextDim);
+    Small(b, "LapsCaption", Texts::Get("menu.tracks.LapsCaption"), Place::Anchored({0, 0}, 16, 146, 120, 40),
+          kCaptionSize, theme::kText);
     Small(b, "RivalsCaption", Texts::Get("menu.tracks.RivalsCaption"),
-          Place::Anchored({1, 0}, -20, 150, 110, 36), 22, theme::kTextDim);
+          Place::Anchored({1, 0}, -16, 146, 120, 40), kCaptionSize, theme::kText);
     // 4 the play button with its caption.
     kv::Button* play =
         MenuButton(b, "Play" + std::to_string(level), "", Place::Anchored({0.5f, 0}, 0, 14, 228, 70),

@@ -421,3 +421,23 @@ TEST_F(MenuScene, TheNewThemePopUpIsModalAndTheBrokenLockClearsAway) {
     lock->SetActive(true);
     EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 1.0f) << "whole again when shown again";
 }
+
+// The mode selection offers free ride beside the career; its garage's back button returns to the
+// mode selection alone.
+TEST_F(MenuScene, FreeRideFromTheModeSelection) {
+    Open();
+    ASSERT_TRUE(g.Click("ModeSelct"));
+    Settle();
+    ASSERT_TRUE(g.Click("ModeSelectPanel/FreeMode"));
+    Settle();
+    EXPECT_EQ(menu->state, State::VehicleSelect);
+    EXPECT_TRUE(ModeSelectionHandler::ModeCheck);
+    EXPECT_TRUE(Visible("FreeModePlay0"));
+    EXPECT_FALSE(Visible("TrackSelect"));
+    ASSERT_TRUE(g.Click("ModeBack"));
+    g.Step(2.0f);
+    EXPECT_TRUE(Visible("ModeSelectPanel"));
+    EXPECT_FALSE(Visible("ThemeSelection"));
+    EXPECT_FALSE(Visible("vehicleSelectPanel"));
+    EXPECT_FALSE(ModeSelectionHandler::ModeCheck);
+}
