@@ -12,6 +12,7 @@ inline constexpr kv::Color kSecondary{0.12f, 0.55f, 1.00f, 1.0f};  // electric b
 inline constexpr kv::Color kAccent{1.00f, 0.78f, 0.08f, 1.0f};     // yellow: coins, highlights
 inline constexpr kv::Color kSuccess{0.18f, 0.84f, 0.45f, 1.0f};
 inline constexpr kv::Color kDanger{1.00f, 0.23f, 0.26f, 1.0f};
+inline constexpr kv::Color kNight{0.06f, 0.07f, 0.13f, 1.0f};   // full-screen backgrounds
 inline constexpr kv::Color kPanel{0.07f, 0.09f, 0.17f, 0.92f};  // deep navy glass
 inline constexpr kv::Color kPanelLight{0.13f, 0.17f, 0.30f, 0.95f};
 inline constexpr kv::Color kPanelStroke{0.30f, 0.40f, 0.65f, 1.0f};

@@ -111,10 +111,10 @@ void BuildDumyGame(kv::Scene&) {
             [self, handler] {
                 if (self) (self.get()->*handler)();
             },
-            theme::kAccent, 34);
+            theme::kPrimary, 34);
         y -= 110.0f;
     }
     // Right of the medium rectangle, which sits at the bottom left.
     panel->adStatus = ui::Label(canvas, "adStatus", DumyGame::StatusText(),
-                                Place::Centre(200, -420, 1100, 60), 26, theme::kMuted);
+                                Place::Centre(200, -420, 1100, 60), 26, theme::kTextDim);
 }
