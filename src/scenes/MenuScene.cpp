@@ -5,6 +5,7 @@
 #include "flow/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
+#include "scenes/MenuMusic.h"
 #include "scenes/MenuSceneParts.h"
 #include "state/Texts.h"
 
@@ -17,6 +18,7 @@ void AddSounds(kv::GameObject* root) {
     auto* sound = go->AddComponent<SoundManager>();
     for (const char* name : {content::SoundNames::kButton, content::SoundNames::kMainButton})
         sound->additionalGameSounds.push_back({name, content::Sounds().Get(name)});
+    menuscene::GiveGameMusic(*sound);
 }
 
 void BuildLoadingPanel(MenuManager& m, kv::GameObject* canvas) {

@@ -5,6 +5,7 @@
 
 #include "decor/HelpHand.h"
 #include "flow/SceneNames.h"
+#include "flow/SoundManager.h"
 #include "gamesupport/GameWorld.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuRig.h"
@@ -14,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "scenes/MenuMusic.h"
 #include "state/PrefKeys.h"
 
 using kv::PlayerPrefs;
@@ -440,4 +442,31 @@ TEST_F(MenuScene, FreeRideFromTheModeSelection) {
     EXPECT_FALSE(Visible("ThemeSelection"));
     EXPECT_FALSE(Visible("vehicleSelectPanel"));
     EXPECT_FALSE(ModeSelectionHandler::ModeCheck);
+}
+
+// The menu's sound manager gets the game's songs once they are rendered and starts them shuffled;
+// a silent world renders nothing.
+TEST_F(MenuScene, MusicJoinsThePlaylistWhenReady) {
+    Open();
+    ASSERT_TRUE(SoundManager::instance);
+    kv::GameObject* go = SoundManager::instance->gameObject();
+    auto* waiter = go->GetComponent<menuscene::MusicWhenReady>();
+    ASSERT_NE(waiter, nullptr);
+    EXPECT_FALSE(waiter->enabled()) << "headless worlds are silent: no songs are rendered";
+    EXPECT_TRUE(SoundManager::instance->backgroundMusic.empty());
+    EXPECT_EQ(SoundManager::instance->playMode, PlayMode::Random);
+
+    std::vector<kv::AudioClipPtr> songs;
+    waiter->audible = [] { return true; };
+    waiter->tracks = [&songs] { return songs; };
+    waiter->SetEnabled(true);
+    g.Step(1.0f);
+    EXPECT_FALSE(SoundManager::instance->musicSource) << "nothing to play yet";
+    for (const char* name : {"A", "B"})
+        songs.push_back(kv::AudioClip::Create(name, 1, 8000, std::vector<float>(8000, 0.0f)));
+    g.Step(0.1f);
+    EXPECT_EQ(SoundManager::instance->backgroundMusic.size(), 2u);
+    ASSERT_TRUE(SoundManager::instance->musicSource) << "started as soon as the songs arrived";
+    EXPECT_NE(g.world.Find("Background Music", true), nullptr);
+    EXPECT_FALSE(waiter->enabled());
 }
