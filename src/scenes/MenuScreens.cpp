@@ -112,19 +112,32 @@ namespace {
 struct ThemeCard {
     const char* button;
     const char* title;  // key in the texts table
+    const char* picture;
     kv::Color color;
     float x;
 };
 
+// Theme cards, canvas units: about the shape of the theme pictures (264 by 440).
+constexpr float kCardWidth = 420.0f;
+constexpr float kCardHeight = 600.0f;
+constexpr float kCardInset = 10.0f;  // the card's colour around its picture
+const kv::Color kTitleBand{0.02f, 0.03f, 0.08f, 0.72f};
+
 kv::GameObject* Card(kv::GameObject* parent, ModeSelectionHandler& h, const ThemeCard& c, int mode) {
-    kv::Button* b = MenuButton(parent, c.button, "", Place::Centre(c.x, 40, 500, 560),
+    kv::Button* b = MenuButton(parent, c.button, "", Place::Centre(c.x, 40, kCardWidth, kCardHeight),
                                Call(&h, &ModeSelectionHandler::SelectModeNow, mode), c.color);
     kv::GameObject* go = b->gameObject();
-    ui::Label(go, "ThemeTitle", Texts::Get(c.title), Place::Centre(0, 150, 460, 110), 72, theme::kText, true);
-    ui::Panel(go, "Flag", Place::Centre(0, 10, 150, 150), theme::kText, sprites::kFlag)->raycastTarget =
-        false;
-    kv::Image* pill =
-        ui::Panel(go, "CaptionPill", Place::Centre(0, -190, 300, 90), theme::kPanel, sprites::kPill);
+    // The theme's own scenery (the painted picture its level cards use), framed by the card's colour.
+    ui::Panel(go, "Picture", Place::Centre(0, 0, kCardWidth - 2 * kCardInset, kCardHeight - 2 * kCardInset),
+              kv::Color::white, c.picture)
+        ->raycastTarget = false;
+    ui::Panel(go, "TitleBand", Place::Anchored({0.5f, 1}, 0, -kCardInset, kCardWidth - 2 * kCardInset, 120),
+              kTitleBand, sprites::kPanel)
+        ->raycastTarget = false;
+    ui::Label(go, "ThemeTitle", Texts::Get(c.title), Place::Anchored({0.5f, 1}, 0, -kCardInset, 400, 120), 64,
+              theme::kText, true);
+    kv::Image* pill = ui::Panel(go, "CaptionPill", Place::Anchored({0.5f, 0}, 0, 40, 300, 90), theme::kPanel,
+                                sprites::kPill);
     pill->raycastTarget = false;
     kv::Text* caption = ui::Label(pill->gameObject(), "btnTxt", Texts::Get("menu.themes.Select"),
                                   Place::Fill(), 42, theme::kText, true);
@@ -188,9 +201,10 @@ void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
     ui::Panel(p, "Backdrop", Place::Fill(), kScreenBackdrop, "")->raycastTarget = true;
     auto* h = p->AddComponent<ModeSelectionHandler>();
     Heading(p, "ThemeTitle", Texts::Get("menu.themes.ThemeTitle"), -60);
-    const ThemeCard cards[] = {{"SelectModeNow1", "menu.themes.stadium", {0.85f, 0.30f, 0.10f, 1}, -580},
-                               {"SelectModeNow2", "menu.themes.beach", {0.05f, 0.62f, 0.70f, 1}, 0},
-                               {"SelectModeNow3", "menu.themes.city", {0.42f, 0.20f, 0.80f, 1}, 580}};
+    const ThemeCard cards[] = {
+        {"SelectModeNow1", "menu.themes.stadium", sprites::kLevelStadium, {0.85f, 0.30f, 0.10f, 1}, -580},
+        {"SelectModeNow2", "menu.themes.beach", sprites::kLevelBeach, {0.05f, 0.62f, 0.70f, 1}, 0},
+        {"SelectModeNow3", "menu.themes.city", sprites::kLevelCity, {0.42f, 0.20f, 0.80f, 1}, 580}};
     for (int i = 0; i < 3; ++i) Card(p, *h, cards[i], i + 1);
     MenuButton(p, "FreeMode", Texts::Get("menu.themes.FreeMode"), Place::Anchored({0.5f, 0}, 0, 60, 480, 120),
                Call(h, &ModeSelectionHandler::FreeMode), theme::kSecondary);
@@ -198,7 +212,7 @@ void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
     MenuButton(p, "backThemeSelection", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 60, 320, 120),
                Call(&m, &MenuManager::backThemeSelection), theme::kPanelLight);
     h->infoTxt =
-        ui::Label(p, "infoTxt", "", Place::Anchored({0.5f, 0}, 0, 210, 1500, 80), 40, theme::kAccent, true);
+        ui::Label(p, "infoTxt", "", Place::Anchored({0.5f, 0}, 0, 196, 1500, 70), 40, theme::kAccent, true);
     h->infoTxt->gameObject()->SetActive(false);
     Popup(p, *h);
 }
