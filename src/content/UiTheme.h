@@ -13,10 +13,13 @@ inline constexpr kv::Color kSecondary{0.12f, 0.55f, 1.00f, 1.0f};  // electric b
 inline constexpr kv::Color kAccent{1.00f, 0.78f, 0.08f, 1.0f};     // yellow: coins, highlights
 inline constexpr kv::Color kSuccess{0.18f, 0.84f, 0.45f, 1.0f};
 inline constexpr kv::Color kDanger{1.00f, 0.23f, 0.26f, 1.0f};
+inline constexpr kv::Color kNight{0.06f, 0.07f, 0.13f, 1.0f};   // full-screen backgrounds
 inline constexpr kv::Color kPanel{0.07f, 0.09f, 0.17f, 0.92f};  // deep navy glass
 inline constexpr kv::Color kPanelLight{0.13f, 0.17f, 0.30f, 0.95f};
 inline constexpr kv::Color kPanelStroke{0.30f, 0.40f, 0.65f, 1.0f};
 inline constexpr kv::Color kOverlay{0.02f, 0.03f, 0.08f, 0.70f};  // behind pop-ups
+inline constexpr kv::Color kCard{0.11f, 0.14f, 0.26f, 1.0f};      // pop-up cards: opaque
+inline constexpr kv::Color kCardLight{0.95f, 0.96f, 0.99f, 1.0f};  // a bright card (rich text in colour)
 inline constexpr kv::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr kv::Color kTextDim{0.68f, 0.74f, 0.86f, 1.0f};
 inline constexpr kv::Color kTextDark{0.06f, 0.07f, 0.12f, 1.0f};

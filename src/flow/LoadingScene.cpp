@@ -6,11 +6,12 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/Texts.h"
 
 std::string LoadingScene::NextScene;
 
 std::string LoadingScene::LabelFor(float progress) {
-    return "Loading " + kv::FormatGeneral(progress * 100.0f) + "%";
+    return kv::Format(Texts::Get("loading.progress"), kv::FormatGeneral(progress * 100.0f));
 }
 
 void LoadingScene::Start() { StartCoroutine(LoadRoutine()); }

@@ -6,6 +6,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Ui.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -29,11 +30,27 @@ std::string OwnershipKey(const VisualUpgrade& item, const std::string& bike, boo
     return rim ? Keys::VehicleRim(id, bike) : Keys::BodyColor(id, bike);
 }
 
+// A free item the player has not taken yet says so instead of showing a price of 0.
+std::string PriceTag(const VisualUpgrade& item) {
+    if (item.unlocked) return Texts::Get("menu.customize.Owned");
+    if (item.price == 0) return Texts::Get("menu.customize.free");
+    return kv::FormatN0(static_cast<long long>(item.price));
+}
+
 void ShowPriceTags(const std::vector<VisualUpgrade>& items) {
     for (const VisualUpgrade& item : items)
-        if (item.priceText)
-            item.priceText->SetText(item.unlocked ? "Owned"
-                                                  : kv::FormatN0(static_cast<long long>(item.price)));
+        if (item.priceText) item.priceText->SetText(PriceTag(item));
+}
+
+// The menu scene puts each price tag inside its swatch, beside a "Selected" frame: the previewed
+// item's frame is shown. Lists built without such a frame are left as they are.
+void MarkSelected(const std::vector<VisualUpgrade>& items, int selected) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].priceText) continue;
+        kv::Transform* swatch = items[i].priceText->gameObject()->transform()->parent();
+        kv::Transform* frame = swatch ? swatch->Find("Selected") : nullptr;
+        if (frame) frame->gameObject()->SetActive(static_cast<int>(i) == selected);
+    }
 }
 
 }  // namespace
@@ -161,11 +178,13 @@ void MenuManager::RefreshCustomize() {
     incartCr = bodyColPrice + rimPrice + upgradePrice;
     ShowPriceTags(bodyColors());
     ShowPriceTags(rims());
+    MarkSelected(bodyColors(), selectedColorID);
+    MarkSelected(rims(), selectedRimID);
     if (colorsPanel) colorsPanel->SetActive(true);
     const bool selection = selectedColorID >= 0 || selectedRimID >= 0 || selectedUpgradeID >= 0;
     if (apply) apply->gameObject()->SetActive(incartCr <= 0 && selection);
     if (buy) buy->gameObject()->SetActive(incartCr > 0);
     if (itemPrice) itemPrice->SetText("$ " + kv::FormatN0(static_cast<long long>(incartCr)));
-    if (menuState) menuState->SetText("CUSTOMIZE");
+    if (menuState) menuState->SetText(Texts::Get("menu.states.Customize"));
     if (cart) cart->SetEnabled(true);
 }

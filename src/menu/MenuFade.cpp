@@ -14,13 +14,18 @@ void MenuManager::ScreenFadeOut(float alphaPerSecond) {
 kv::Routine MenuManager::FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)()) {
     if (!screenFade) co_return;
     kv::Color c = screenFade->color();
-    // Another fade is under way (or the overlay is not clear): this one is dropped, method and all.
-    if (c.a > 0.0f) co_return;
+    // Another fade is under way (or the overlay is not clear): this one is dropped, method and all;
+    // the running fade shows the new state, with its own refresh or with one more fade at its end.
+    if (c.a > 0.0f) {
+        refreshAfterFade_ = true;
+        co_return;
+    }
     while (c.a < 1.0f) {
         c.a += kv::Time::deltaTime() * alphaPerSecond;
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }
+    refreshAfterFade_ = false;  // the call below reads the state as it is then
     Invoke(method, 0.01f);
     co_await kv::WaitForSeconds{0.3f};
     while (c.a > 0.0f) {
@@ -28,6 +33,7 @@ kv::Routine MenuManager::FadeInOutRoutine(float alphaPerSecond, void (MenuManage
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }
+    RefreshAfterDroppedFade(alphaPerSecond);
 }
 
 kv::Routine MenuManager::FadeOutRoutine(float alphaPerSecond) {
@@ -40,4 +46,11 @@ kv::Routine MenuManager::FadeOutRoutine(float alphaPerSecond) {
         if (screenFade) screenFade->SetColor(c);
         co_await kv::NextFrame{};
     }
+    RefreshAfterDroppedFade(alphaPerSecond);
+}
+
+void MenuManager::RefreshAfterDroppedFade(float speed) {
+    if (!refreshAfterFade_) return;
+    refreshAfterFade_ = false;
+    ScreenFadeInOut(speed, &MenuManager::UpdateUI);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Ui.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -104,7 +105,7 @@ void MenuManager::RefreshGarage() {
     if (locked) locked->SetEnabled(!owned);
     if (buyVehicleButton) buyVehicleButton->gameObject()->SetActive(!owned);
     if (customizeButton) customizeButton->gameObject()->SetActive(owned);
-    if (menuState) menuState->SetText("VEHICLE SELECT");
+    if (menuState) menuState->SetText(Texts::Get("menu.states.VehicleSelect"));
     if (shareUnlockBtn) shareUnlockBtn->gameObject()->SetActive(false);
 }
 
@@ -115,7 +116,7 @@ void MenuManager::ConfigurePrompt(bool canAfford, const std::string& confirm, co
             if (self) self->ClosePromptPanel();
         });
         if (cancel) cancel->gameObject()->SetActive(false);
-        CreatePromptPanel("NOT ENOUGH CURRENCY", refuse);
+        CreatePromptPanel(Texts::Get("menu.prompt.refuseTitle"), refuse);
         return;
     }
     ReplaceClick(accept, [self] {
@@ -125,7 +126,7 @@ void MenuManager::ConfigurePrompt(bool canAfford, const std::string& confirm, co
     ReplaceClick(cancel, [self] {
         if (self) self->ClosePromptPanel();
     });
-    CreatePromptPanel("CONFIRM ACTION", confirm);
+    CreatePromptPanel(Texts::Get("menu.prompt.confirmTitle"), confirm);
 }
 
 void MenuManager::Buy() {
@@ -135,7 +136,7 @@ void MenuManager::Buy() {
         case State::VehicleSelect: {
             const MenuVehicle* shown = ShownVehicle();
             if (!shown || balance < shown->price) return;  // not enough: no message, no change
-            ConfigurePrompt(true, "Do you really want to purchase this vehicle?", "");
+            ConfigurePrompt(true, Texts::Get("menu.prompt.confirmVehicle"), "");
             AcceptPrompt();
             return;
         }
@@ -143,14 +144,14 @@ void MenuManager::Buy() {
             const MenuTrack* track = StadiumTrack(trackIndex);
             if (!track) return;
             const bool afford = balance >= track->price;
-            ConfigurePrompt(afford, "Do you really want to purchase this track?",
-                            "You do not have enough currency to buy this track");
+            ConfigurePrompt(afford, Texts::Get("menu.prompt.confirmTrack"),
+                            Texts::Get("menu.prompt.refuseTrack"));
             if (afford) AcceptPrompt();
             return;
         }
         case State::Customize:
-            ConfigurePrompt(balance >= incartCr, "Do you really want to make this purchase?",
-                            "You do not have enough currency to make this purchase");
+            ConfigurePrompt(balance >= incartCr, Texts::Get("menu.prompt.confirmCustomize"),
+                            Texts::Get("menu.prompt.refuseCustomize"));
             return;
         default:
             return;

@@ -18,6 +18,7 @@
 #include "state/LevelCounts.h"
 #include "state/PlayerData.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -102,6 +103,7 @@ void MenuManager::WidgetsFromStore() {
     if (mobileAutoAcceleration)
         mobileAutoAcceleration->SetIsOnWithoutNotify(PlayerPrefs::GetString(Keys::kAutoAcceleration) ==
                                                      "True");
+    ShowAutoAccelerationState();
     SyncSteeringToggles();
 }
 
@@ -209,13 +211,17 @@ void MenuManager::RefreshPanels() {
         Apply(loadingPanel, row.loading);
         Apply(ModeSelectPanel, row.mode);
     }
+    // The theme screen leads to the garage: a change to the garage's screens takes it down too, so
+    // a theme screen opened while a fade was under way cannot outlast the change.
+    if (state == State::VehicleSelect || state == State::TrackSelect || state == State::Customize)
+        Show(ThemeSelection, false);
     switch (state) {
         case State::Main:
             SetLabel(itemPrice, "");
             if (locked) locked->SetEnabled(false);
             break;
         case State::Settings:
-            SetLabel(menuState, "SETTINGS");
+            SetLabel(menuState, Texts::Get("menu.states.Settings"));
             break;
         case State::TrackSelect:
             if (lvlSelectionhandler::mee) lvlSelectionhandler::mee->Open();

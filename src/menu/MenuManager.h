@@ -222,8 +222,14 @@ private:
     void EnterModeSelection();
     void WidgetsFromStore();
     void SyncSteeringToggles();
+    // The auto-acceleration toggle's caption says whether it is on.
+    void ShowAutoAccelerationState();
     kv::Routine FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)());
     kv::Routine FadeOutRoutine(float alphaPerSecond);
 
+    void RefreshAfterDroppedFade(float speed);
+    // A screen change whose fade was dropped after the running fade had already refreshed the
+    // panels: without a second refresh the old screen would stay up under the new state.
+    bool refreshAfterFade_ = false;
     bool rewardPending_ = false;  // a share reward waits for DelayRewardBike
 };

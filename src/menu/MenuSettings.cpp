@@ -2,11 +2,13 @@
 #include "flow/SoundManager.h"
 #include "menu/DeviceInfoSource.h"
 #include "menu/MenuManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Ui.h"
 #include "state/FirstRun.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -53,6 +55,16 @@ void MenuManager::ToggleTiltControl(bool) {
 void MenuManager::ToggleAutoAccel() {
     if (mobileAutoAcceleration)
         PlayerPrefs::SetString(Keys::kAutoAcceleration, mobileAutoAcceleration->isOn() ? "True" : "False");
+    ShowAutoAccelerationState();
+}
+
+void MenuManager::ShowAutoAccelerationState() {
+    if (!mobileAutoAcceleration) return;
+    kv::Transform* label = mobileAutoAcceleration->gameObject()->transform()->Find("Label");
+    kv::Text* caption = label ? label->gameObject()->GetComponent<kv::Text>() : nullptr;
+    if (caption)
+        caption->SetText(
+            Texts::Get(mobileAutoAcceleration->isOn() ? "menu.settings.autoOn" : "menu.settings.autoOff"));
 }
 
 void MenuManager::SyncSteeringToggles() {

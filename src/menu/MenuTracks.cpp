@@ -7,6 +7,7 @@
 #include "flow/SceneNames.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeSelectionHandler.h"
+#include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "state/LevelCounts.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -197,9 +199,13 @@ void MenuManager::AdjustAiDifficulty(int step) {
 void MenuManager::RefreshRaceOptions() {
     const MenuTrack* track = StadiumTrack(trackIndex);
     if (!track) return;
-    if (raceOptionLevel) raceOptionLevel->SetText("Stadium level " + std::to_string(trackIndex + 1));
-    if (raceOptionType) raceOptionType->SetText(RaceTypeName(track->raceType));
+    if (raceOptionLevel)
+        raceOptionLevel->SetText(kv::Format(Texts::Get("menu.tracks.raceOptionLevel"), trackIndex + 1));
+    if (raceOptionType)
+        raceOptionType->SetText(Texts::Get(std::string("raceTypes.") + RaceTypeName(track->raceType)));
     if (raceOptionLaps) raceOptionLaps->SetText(std::to_string(track->laps));
     if (raceOptionOpponents) raceOptionOpponents->SetText(std::to_string(track->aiCount));
-    if (raceOptionDifficulty) raceOptionDifficulty->SetText(AiDifficultyName(track->aiDifficulty));
+    if (raceOptionDifficulty)
+        raceOptionDifficulty->SetText(
+            Texts::Get(std::string("difficulties.") + AiDifficultyName(track->aiDifficulty)));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "state/LevelCounts.h"
 #include "state/PrefKeys.h"
+#include "state/Texts.h"
 
 using kv::PlayerPrefs;
 
@@ -46,12 +47,33 @@ void ModeSelectionHandler::Start() {
 }
 
 void ModeSelectionHandler::OnEnable() {
+    TakeRestScales();
     SetShown(At(lockBrakeAnimImage, 0), false);
     SetShown(At(lockBrakeAnimImage, 1), false);
     ShowTheme(0, Keys::kUnlockedLevelsBeach, beachThemeUnlockedIndex(), &SetbeachThemeUnlockedIndex,
-              "Congratulations, you have unlocked <color=green>Beach Mode</color> theme");
+              Texts::Get("menu.themes.beachUnlocked").c_str());
     ShowTheme(1, Keys::kUnlockedLevelsCity, cityThemeUnlockedIndex(), &SetcityThemeUnlockedIndex,
-              "Congratulations, you have unlocked <color=green>City Mode</color> theme");
+              Texts::Get("menu.themes.cityUnlocked").c_str());
+}
+
+void ModeSelectionHandler::OnDisable() {
+    // Leaving the screen mid-tween must not leave a half-grown hint or pop-up for the next visit.
+    if (!restScalesTaken_) return;
+    if (infoTxt) ToRest(infoTxt->gameObject(), hintRestScale_);
+    ToRest(modeUnlockedPopup, popupRestScale_);
+}
+
+void ModeSelectionHandler::TakeRestScales() {
+    if (restScalesTaken_) return;
+    restScalesTaken_ = true;
+    if (infoTxt) hintRestScale_ = infoTxt->gameObject()->transform()->localScale();
+    if (modeUnlockedPopup) popupRestScale_ = modeUnlockedPopup->transform()->localScale();
+}
+
+void ModeSelectionHandler::ToRest(kv::GameObject* go, const kv::Vector3& rest) {
+    if (!go) return;
+    kv::Tween::Stop(go);
+    go->transform()->SetLocalScale(rest);
 }
 
 void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int),
@@ -59,11 +81,11 @@ void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown,
     kv::Text* caption = At(btnTxt, entry);
     if (LevelCounts::Read(countKey) == 0) {
         SetShown(At(LockImage, entry), true);
-        if (caption) caption->SetText("Locked");
+        if (caption) caption->SetText(Texts::Get("menu.themes.Locked"));
         return;
     }
     SetShown(At(LockImage, entry), false);
-    if (caption) caption->SetText("Select");
+    if (caption) caption->SetText(Texts::Get("menu.themes.Select"));
     if (shown != 0) return;
     Invoke(&ModeSelectionHandler::ShowNewModeUnlockedPopup, 1.5f);
     if (modeDesctiptionText) modeDesctiptionText->SetText(popupText);
@@ -72,6 +94,10 @@ void ModeSelectionHandler::ShowTheme(int entry, const char* countKey, int shown,
 
 void ModeSelectionHandler::ShowNewModeUnlockedPopup() {
     if (!modeUnlockedPopup) return;
+    TakeRestScales();
+    // Both themes may open between two visits: the second call starts the spring again from rest
+    // instead of taking the first one's scale 0 as the size to grow to.
+    ToRest(modeUnlockedPopup, popupRestScale_);
     modeUnlockedPopup->SetActive(true);
     kv::Tween::ScaleFrom(modeUnlockedPopup, kv::Vector3::zero,
                          kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::easeOutBack));
@@ -97,14 +123,14 @@ void ModeSelectionHandler::SelectModeNow(int mode) {
             if (LevelCounts::Read(Keys::kUnlockedLevelsBeach) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
-                ShowHint("Complete 4 levels in Stadium Mode to unlock Beach theme");
+                ShowHint(Texts::Get("menu.themes.beachHint"));
             }
             break;
         case 3:
             if (LevelCounts::Read(Keys::kUnlockedLevelsCity) >= 1) {
                 if (menu) menu->VehicleSelect();
             } else {
-                ShowHint("Complete 4 levels in Beach Mode to unlock City theme");
+                ShowHint(Texts::Get("menu.themes.cityHint"));
             }
             break;
         default:
@@ -116,7 +142,9 @@ void ModeSelectionHandler::ShowHint(const std::string& text) {
     if (!infoTxt) return;
     kv::GameObject* go = infoTxt->gameObject();
     if (!go->activeSelf()) {
-        kv::Vector3 own = go->transform()->localScale();
+        TakeRestScales();
+        ToRest(go, hintRestScale_);
+        const kv::Vector3 own = hintRestScale_;
         kv::Tween::ScaleFrom(go, {0.0f, 0.0f, own.z},
                              kv::TweenArgs().Time(0.5f).Ease(kv::EaseType::linear).Axes(kv::TweenAxes::xy));
         Invoke(&ModeSelectionHandler::HideInfo, 2.0f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/Math.h"
 
 namespace kv {
 class Text;
@@ -33,6 +34,7 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     void ShowNewModeUnlockedPopup();
     void ContinueButtonClicked();
@@ -46,4 +48,13 @@ private:
     // Lock display of one theme (0 beach, 1 city) and its one-time pop-up.
     void ShowTheme(int entry, const char* countKey, int shown, void (*markShown)(int), const char* popupText);
     void ShowHint(const std::string& text);
+    // The hint's and the pop-up's sizes at rest, taken once before their first tween: a scale read
+    // mid-tween would become the size they grow to.
+    void TakeRestScales();
+    // Ends the grow tween of `go` and puts it back at its rest size.
+    static void ToRest(kv::GameObject* go, const kv::Vector3& rest);
+
+    bool restScalesTaken_ = false;
+    kv::Vector3 hintRestScale_ = kv::Vector3::one;
+    kv::Vector3 popupRestScale_ = kv::Vector3::one;
 };

@@ -498,7 +498,7 @@ void BuildBikeLab(Scene&) {
     Text* stats = ui::Label(canvas, "bikeLabStats", "", Place::Anchored({0.0f, 1.0f}, 40, -30, 1100, 90), 54,
                             ui::theme::kText, true, TextAnchor::MiddleLeft);
     ui::Label(canvas, "bikeLabHelp", "Arrows / WASD ride   Left Shift nitro   R back to the start",
-              Place::Anchored({0.0f, 0.0f}, 40, 30, 1400, 60), 32, ui::theme::kMuted, false,
+              Place::Anchored({0.0f, 0.0f}, 40, 30, 1400, 60), 32, ui::theme::kTextDim, false,
               TextAnchor::MiddleLeft);
     auto* readout = canvas->AddComponent<LabReadout>();
     readout->bike = bike;

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/UiBuild.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = ui::theme;
@@ -83,9 +84,11 @@ void BuildDumyGame(kv::Scene&) {
     EnsureAdManager();
 
     kv::GameObject* canvas = ui::Canvas("DumyGameCanvas");
+    ui::ExpandToFit(canvas);
     ui::Panel(canvas, "Backdrop", Place::Fill(), theme::kNight, "")->raycastTarget = false;
     auto* panel = canvas->AddComponent<DumyGame>();
-    ui::Label(canvas, "Title", "ADVERT TEST PANEL", Place::Centre(0, 380, 1200, 90), 56, theme::kText, true);
+    ui::Label(canvas, "Title", Texts::Get("dumyGame.Title"), Place::Centre(0, 380, 1200, 90), 56,
+              theme::kText, true);
 
     struct Entry {
         const char* name;
@@ -104,14 +107,14 @@ void BuildDumyGame(kv::Scene&) {
     for (const Entry& e : entries) {
         auto handler = e.handler;
         ui::Button(
-            canvas, e.name, e.name, Place::Centre(0, y, 700, 90),
+            canvas, e.name, Texts::Get("dumyGame." + std::string(e.name)), Place::Centre(0, y, 700, 90),
             [self, handler] {
                 if (self) (self.get()->*handler)();
             },
-            theme::kAccent, 34);
+            theme::kPrimary, 34);
         y -= 110.0f;
     }
     // Right of the medium rectangle, which sits at the bottom left.
     panel->adStatus = ui::Label(canvas, "adStatus", DumyGame::StatusText(),
-                                Place::Centre(200, -420, 1100, 60), 26, theme::kMuted);
+                                Place::Centre(200, -420, 1100, 60), 26, theme::kTextDim);
 }

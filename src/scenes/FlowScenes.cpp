@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "scenes/UiBuild.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = ui::theme;
@@ -37,13 +38,15 @@ bool ReadJson(const std::string& file, nlohmann::json& out, std::string* error) 
 
 kv::GameObject* Backdrop(const std::string& canvasName) {
     kv::GameObject* canvas = ui::Canvas(canvasName);
+    ui::ExpandToFit(canvas);
     ui::Panel(canvas, "Backdrop", Place::Fill(), theme::kNight, "backdrop_gradient");
     return canvas;
 }
 
 void Title(kv::GameObject* canvas, float y, int size) {
-    ui::Label(canvas, "Title", "KORVANE", Place::Centre(0, y, 1400, 220), size, theme::kText, true);
-    ui::Panel(canvas, "TitleStripe", Place::Centre(0, y - 120, 520, 10), theme::kAccent, "");
+    ui::Label(canvas, "Title", Texts::Get("boot.Title"), Place::Centre(0, y, 1400, 220), size, theme::kText,
+              true);
+    ui::Panel(canvas, "TitleStripe", Place::Centre(0, y - 120, 520, 10), theme::kPrimary, "");
 }
 
 }  // namespace
@@ -95,10 +98,10 @@ void BuildBootScene(kv::Scene&, const FlowData& data) {
 
     kv::GameObject* canvas = Backdrop("BootCanvas");
     Title(canvas, 60, 200);
-    ui::Label(canvas, "Tagline", "RIDE FAST  •  LEAN HARD  •  WIN BIG", Place::Centre(0, -110, 1400, 80), 44,
-              theme::kMuted, true);
-    ui::Label(canvas, "Studio", "a small studio game", Place::Anchored({0.5f, 0.0f}, 0, 60, 800, 60), 30,
-              theme::kMuted);
+    ui::Label(canvas, "Tagline", Texts::Get("boot.Tagline"), Place::Centre(0, -110, 1400, 80), 44,
+              theme::kTextDim, true);
+    ui::Label(canvas, "Studio", Texts::Get("boot.Studio"), Place::Anchored({0.5f, 0.0f}, 0, 60, 800, 60), 30,
+              theme::kTextDim);
 }
 
 void BuildLoadingScene(kv::Scene&, const FlowData& data) {
@@ -108,18 +111,21 @@ void BuildLoadingScene(kv::Scene&, const FlowData& data) {
     auto* lp = page->AddComponent<LoadingPage>();
     lp->HelpText = data.hints;
     ui::Panel(page, "HintPanel", Place::Centre(0, -60, 1400, 190), theme::kPanel);
-    ui::Label(page, "HintTitle", "TIP", Place::Centre(0, 0, 1300, 60), 34, theme::kAccent2, true);
+    ui::Label(page, "HintTitle", Texts::Get("loading.HintTitle"), Place::Centre(0, 0, 1300, 60), 34,
+              theme::kSecondary, true);
     lp->Hint_txt = ui::Label(page, "Hint_txt", "", Place::Centre(0, -85, 1300, 110), 40, theme::kText);
 
     auto* ls = canvas->AddComponent<LoadingScene>();
     ui::Panel(canvas, "loadingBarBack", Place::Centre(0, -320, 1200, 44), {0.2f, 0.22f, 0.34f, 1.0f}, "bar_rounded");
-    kv::Image* bar = ui::Panel(canvas, "loadingBar", Place::Centre(0, -320, 1200, 44), theme::kAccent, "bar_rounded");
+    kv::Image* bar =
+        ui::Panel(canvas, "loadingBar", Place::Centre(0, -320, 1200, 44), theme::kPrimary, "bar_rounded");
     bar->type = kv::Image::Type::Filled;
     bar->fillMethod = kv::Image::FillMethod::Horizontal;
     bar->fillOrigin = 0;
     bar->SetFillAmount(0.0f);
     ls->loadingBar = bar;
-    ls->m_Text = ui::Label(canvas, "m_Text", "Loading 0%", Place::Centre(0, -250, 800, 70), 46, theme::kText, true);
+    ls->m_Text = ui::Label(canvas, "m_Text", Texts::Get("loading.m_Text"), Place::Centre(0, -250, 800, 70),
+                           46, theme::kText, true);
 }
 
 void BuildMultiplayerScene(kv::Scene&) {
@@ -132,8 +138,8 @@ void BuildMultiplayerScene(kv::Scene&) {
     ui::Panel(input, "MessagePanel", Place::Centre(0, -20, 1300, 300), theme::kPanel);
     ui::Label(input, "Message", "Multiplayer is not available in this build.", Place::Centre(0, 30, 1200, 90), 52,
               theme::kText, true);
-    ui::Label(input, "Detail", "Race the computer riders in the careers instead.", Place::Centre(0, -50, 1200, 70),
-              38, theme::kMuted);
+    ui::Label(input, "Detail", "Race the computer riders in the careers instead.",
+              Place::Centre(0, -50, 1200, 70), 38, theme::kTextDim);
     kv::Ref<multiplayerinputmanager> self = m;
     ui::Button(input, "home", "HOME", Place::Centre(0, -300, 420, 120), [self] {
         if (self) self->home();
@@ -167,6 +173,7 @@ void BuildStandInMenu(kv::Scene&) {
         });
         x += 520;
     }
-    ui::Button(canvas, "ModeSelctmulti", "MULTIPLAYER", Place::Centre(0, -300, 560, 120),
-               [] { kv::SceneManager::LoadScene(SceneNames::kMultiplayer); }, theme::kAccent2, 36);
+    ui::Button(
+        canvas, "ModeSelctmulti", "MULTIPLAYER", Place::Centre(0, -300, 560, 120),
+        [] { kv::SceneManager::LoadScene(SceneNames::kMultiplayer); }, theme::kSecondary, 36);
 }

@@ -5,7 +5,9 @@
 #include "flow/SoundManager.h"
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
+#include "scenes/MenuMusic.h"
 #include "scenes/MenuSceneParts.h"
+#include "state/Texts.h"
 
 using ui::Place;
 
@@ -16,13 +18,14 @@ void AddSounds(kv::GameObject* root) {
     auto* sound = go->AddComponent<SoundManager>();
     for (const char* name : {content::SoundNames::kButton, content::SoundNames::kMainButton})
         sound->additionalGameSounds.push_back({name, content::Sounds().Get(name)});
+    menuscene::GiveGameMusic(*sound);
 }
 
 void BuildLoadingPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = menuscene::Screen(canvas, "loadingPanel", false);
     ui::Panel(p, "Shade", Place::Fill(), content::theme::kOverlay, "");
-    ui::Label(p, "LoadingText", "LOADING…", Place::Centre(0, 0, 1000, 120), content::theme::kHeaderSize,
-              content::theme::kText, true);
+    ui::Label(p, "LoadingText", Texts::Get("menu.LoadingText"), Place::Centre(0, 0, 1000, 120),
+              content::theme::kHeaderSize, content::theme::kText, true);
     m.loadingPanel = p;
 }
 
@@ -41,6 +44,7 @@ void BuildMenuScene(kv::Scene&, const MenuCatalogues& data) {
     // Later siblings draw on top: the theme screen covers the mode selection and the top bar sits
     // over the screens; the settings cover everything but the prompt and the fade.
     kv::GameObject* canvas = ui::Canvas("MenuCanvas", 0);
+    ui::ExpandToFit(canvas);
     BuildMainPanel(*m, canvas);
     BuildModeSelect(*m, canvas);
     BuildGarage(*m, canvas);

@@ -25,6 +25,8 @@ namespace {
 const Vector3 kStand{0.04978412f, -0.7399999f, 1.550057f};
 constexpr float kSunkY = -15.0f;
 constexpr float kFloorY = -0.84f;  // m: the turntable's top is the bike's ground
+const Vector3 kCameraAt{0.0f, 1.25f, -6.1f};  // m
+constexpr float kCameraLookY = 0.72f;         // m: the height the camera looks at over the stand
 
 std::shared_ptr<kv::Material> Surface(const Color& c, float gloss, const Color& glow = Color::black) {
     auto m = std::make_shared<kv::Material>(kv::Shader::Lit());
@@ -103,8 +105,11 @@ void BuildLightsAndCamera(GameObject* root) {
 
     GameObject* camGo = GameObject::Create("Main Camera", root->transform());
     camGo->tag = "MainCamera";
-    camGo->transform()->SetPosition({0.0f, 0.75f, -3.9f});
-    camGo->transform()->LookAt({kStand.x, 0.1f, kStand.z});
+    // Far enough back that a bike springing up onto the turntable (the rise overshoots by about a
+    // tenth of its 14 m climb) peaks below the garage's title and bike name, while the bike still
+    // stands clear above the bottom buttons.
+    camGo->transform()->SetPosition(kCameraAt);
+    camGo->transform()->LookAt({kStand.x, kCameraLookY, kStand.z});
     auto* cam = camGo->AddComponent<kv::Camera>();
     cam->fieldOfView = 38.0f;
     cam->nearClipPlane = 0.1f;

@@ -9,6 +9,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "scenes/MenuSceneParts.h"
+#include "state/Texts.h"
 
 using ui::Place;
 namespace theme = content::theme;
@@ -25,6 +26,8 @@ constexpr float kViewWidth = 1700.0f;
 constexpr float kButtonStep = 288.5f;
 constexpr float kFirstButton = 150.0f;
 constexpr float kStripWidth = 6200.0f;  // wide enough that no position leaves the view uncovered
+constexpr int kCaptionSize = 27;        // LAPS and RIVALS: 18 px at 1280x720
+const kv::Color kCardShade{0.02f, 0.03f, 0.08f, 0.82f};
 
 kv::Text* Small(kv::GameObject* parent, const std::string& name, const std::string& text, const Place& place,
                 int size, const kv::Color& color) {
@@ -40,18 +43,24 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
     auto* picture = b->AddComponent<kv::Image>("level_stadium");
     picture->raycastTarget = false;
     b->AddComponent<AttentionPulse>();
-    // 0 shade under the texts, 1 frame, 2 and 3 the captions of the laps and rivals values.
-    ui::Panel(b, "Shade", Place::Anchored({0.5f, 0}, 0, 0, 264, 250), {0.02f, 0.03f, 0.08f, 0.75f},
+    // 0 the shades that keep the texts readable over the picture (the title band at the top, the
+    // figures at the bottom), 1 frame, 2 and 3 the captions of the laps and rivals values.
+    kv::GameObject* shades = ui::Node(b, "Shade", Place::Fill());
+    ui::Panel(shades, "TitleShade", Place::Anchored({0.5f, 1}, 0, 0, 264, 130), kCardShade, sprites::kPanel)
+        ->raycastTarget = false;
+    ui::Panel(shades, "FiguresShade", Place::Anchored({0.5f, 0}, 0, 0, 264, 270), kCardShade,
               sprites::kGradient)
         ->raycastTarget = false;
     ui::Panel(b, "Frame", Place::Fill(), theme::kPanelStroke, sprites::kPanelOutline)->raycastTarget = false;
-    Small(b, "LapsCaption", "LAPS", Place::Anchored({0, 0}, 20, 150, 110, 36), 22, theme::kTextDim);
-    Small(b, "RivalsCaption", "RIVALS", Place::Anchored({1, 0}, -20, 150, 110, 36), 22, theme::kTextDim);
+    Small(b, "LapsCaption", Texts::Get("menu.tracks.LapsCaption"), Place::Anchored({0, 0}, 16, 146, 120, 40),
+          kCaptionSize, theme::kText);
+    Small(b, "RivalsCaption", Texts::Get("menu.tracks.RivalsCaption"),
+          Place::Anchored({1, 0}, -16, 146, 120, 40), kCaptionSize, theme::kText);
     // 4 the play button with its caption.
     kv::Button* play =
         MenuButton(b, "Play" + std::to_string(level), "", Place::Anchored({0.5f, 0}, 0, 14, 228, 70),
                    Call(&m, &MenuManager::Play, level), theme::kPrimary);
-    Small(play->gameObject(), "Caption", "Locked", Place::Fill(), 32, theme::kText);
+    Small(play->gameObject(), "Caption", Texts::Get("menu.themes.Locked"), Place::Fill(), 32, theme::kText);
     // 5 the coin beside the reward.
     ui::Panel(b, "Coin", Place::Anchored({0, 0}, 24, 96, 40, 40), kv::Color::white, sprites::kCoin)
         ->raycastTarget = false;
@@ -64,16 +73,17 @@ void LevelButton(kv::GameObject* strip, MenuManager& m, int level) {
         kv::TextAnchor::MiddleLeft;
 }
 
-void Stepper(kv::GameObject* card, MenuManager& m, const char* title, const char* op,
-             void (MenuManager::*adjust)(int), kv::Ref<kv::Text>* value, float x, float valueWidth = 120) {
+// The title comes from the texts table under "menu.tracks.<op>Title".
+void Stepper(kv::GameObject* card, MenuManager& m, const char* op, void (MenuManager::*adjust)(int),
+             kv::Ref<kv::Text>* value, float x, float valueWidth) {
     // Arrow, value, arrow, narrow enough that the four leave clear gaps on the card.
     const float width = valueWidth + 120;
-    Small(card, std::string(op) + "Title", title, Place::Anchored({0, 1}, x, -24, width, 40), 24,
-          theme::kTextDim);
+    Small(card, std::string(op) + "Title", Texts::Get("menu.tracks." + std::string(op) + "Title"),
+          Place::Anchored({0, 1}, x, -24, width, 40), 24, theme::kTextDim);
     IconButton(card, std::string(op) + "-1", sprites::kArrowLeft, Place::Anchored({0, 0}, x, 29, 60, 60),
                Call(&m, adjust, -1), theme::kPanelLight);
-    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70), 30,
-                   theme::kText);
+    *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70),
+                   28, theme::kText);
     IconButton(card, std::string(op) + "1", sprites::kArrowRight,
                Place::Anchored({0, 0}, x + 60 + valueWidth, 29, 60, 60), Call(&m, adjust, 1), theme::kPanelLight);
 }
@@ -84,7 +94,7 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "trackSelectPanel", false);
     m.trackSelectPanel = p;
     ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
-    Heading(p, "TrackTitle", "SELECT LEVEL", -40);
+    Heading(p, "TrackTitle", Texts::Get("menu.tracks.TrackTitle"), -40);
     auto* grid = p->AddComponent<lvlSelectionhandler>();
 
     // Tall enough for the cards raised by the strip offset and grown by the attention pulse.
@@ -104,14 +114,15 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
                                      theme::kPanel, sprites::kPanel)
                                ->gameObject();
     m.raceOptionLevel =
-        Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 24, 0, 220, 120), 28, theme::kText);
-    Stepper(card, m, "RACE", "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 260, 190);
-    Stepper(card, m, "LAPS", "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 600);
-    Stepper(card, m, "RIVALS", "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 870);
-    Stepper(card, m, "RIVAL SKILL", "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty,
-            &m.raceOptionDifficulty, 1140, 160);
-    MenuButton(p, "Back", "BACK", Place::Anchored({0, 0}, 60, 70, 320, 120), Call(&m, &MenuManager::Back),
-               theme::kPanelLight);
+        Small(card, "raceOptionLevel", "", Place::Anchored({0, 0.5f}, 20, 0, 200, 120), 28, theme::kText);
+    // The race type and the skill read as words ("Lap knockout", "Easy-medium"): wide value boxes.
+    Stepper(card, m, "AdjustRaceType", &MenuManager::AdjustRaceType, &m.raceOptionType, 236, 230);
+    Stepper(card, m, "AdjustLaps", &MenuManager::AdjustLaps, &m.raceOptionLaps, 606, 90);
+    Stepper(card, m, "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 836, 90);
+    Stepper(card, m, "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty, &m.raceOptionDifficulty, 1066,
+            230);
+    MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
+               Call(&m, &MenuManager::Back), theme::kPanelLight);
 }
 
 }  // namespace menuscene

@@ -4,6 +4,32 @@
 
 namespace ui {
 
+namespace {
+
+// Re-reads the screen's shape every frame: windows are resized and phones rotate.
+class CanvasExpand : public kv::Behaviour {
+public:
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    void Fit() {
+        auto* canvas = GetComponent<kv::Canvas>();
+        if (!canvas) return;
+        const kv::Vector2 screen = kv::Canvas::ScreenSize();
+        const kv::Vector2 reference = canvas->referenceResolution;
+        if (screen.y <= 0.0f || reference.y <= 0.0f) return;
+        const bool narrower = screen.x / screen.y < reference.x / reference.y;
+        canvas->matchWidthOrHeight = narrower ? 0.0f : 1.0f;
+    }
+};
+
+}  // namespace
+
+void ExpandToFit(kv::GameObject* canvas) {
+    if (canvas && !canvas->GetComponent<CanvasExpand>()) canvas->AddComponent<CanvasExpand>();
+}
+
 kv::GameObject* Canvas(const std::string& name, int sortingOrder) {
     kv::GameObject* go = kv::GameObject::Create(name);
     kv::RectTransform::Ensure(go);

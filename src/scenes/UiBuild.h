@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/UiTheme.h"
+#include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/Button.h"
@@ -20,16 +22,8 @@
 
 namespace ui {
 
-// The palette of the game's screens.
-namespace theme {
-inline const kv::Color kNight{0.06f, 0.07f, 0.13f, 1.0f};
-inline const kv::Color kPanel{0.10f, 0.12f, 0.22f, 0.92f};
-inline const kv::Color kAccent{1.0f, 0.42f, 0.10f, 1.0f};   // orange
-inline const kv::Color kAccent2{0.10f, 0.78f, 1.0f, 1.0f};  // cyan
-inline const kv::Color kText{0.96f, 0.97f, 1.0f, 1.0f};
-inline const kv::Color kMuted{0.66f, 0.71f, 0.84f, 1.0f};
-inline const kv::Color kGold{1.0f, 0.80f, 0.20f, 1.0f};
-}  // namespace theme
+// The game's one palette (content/UiTheme.h), under the name the builders use.
+namespace theme = content::theme;
 
 struct Place {
     kv::Vector2 anchorMin{0.5f, 0.5f};
@@ -48,6 +42,10 @@ struct Place {
 };
 
 kv::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// Keeps the whole 1920x1080 reference area on screen at any shape of window: a screen narrower than
+// 16:9 follows its width (the canvas grows taller), a wider one its height (the canvas grows wider),
+// so centred layouts are never cut off and corner-anchored controls move out to the corners.
+void ExpandToFit(kv::GameObject* canvas);
 kv::GameObject* Node(kv::GameObject* parent, const std::string& name, const Place& place);
 kv::Image* Panel(kv::GameObject* parent, const std::string& name, const Place& place, const kv::Color& color,
                  const std::string& sprite = "panel_rounded");
@@ -55,8 +53,8 @@ kv::Text* Label(kv::GameObject* parent, const std::string& name, const std::stri
                 int fontSize, const kv::Color& color = theme::kText, bool bold = false,
                 kv::TextAnchor alignment = kv::TextAnchor::MiddleCenter);
 kv::Button* Button(kv::GameObject* parent, const std::string& name, const std::string& caption,
-                   const Place& place, std::function<void()> onClick, const kv::Color& color = theme::kAccent,
-                   int fontSize = 40);
+                   const Place& place, std::function<void()> onClick,
+                   const kv::Color& color = theme::kPrimary, int fontSize = 40);
 
 // An image filled from the left by its fill amount (a gauge), over a dimmer track of the same size.
 kv::Image* FilledBar(kv::GameObject* parent, const std::string& name, const Place& place,

@@ -70,6 +70,9 @@ TEST_F(CommandLine, BadInputExitsTwoWithOneClearMessage) {
         {"--headless --scene NoSuchScene", "no scene named \"NoSuchScene\""},
         {"--frame-time -1", "--frame-time"},
         {"--seed twelve", "--seed"},
+        {"--window-size 1280", "--window-size"},
+        {"--window-size 1280x720x2", "--window-size"},
+        {"--window-size 10x10", "--window-size"},
     };
     for (const Case& c : cases) {
         RunResult r = RunGame(c.args + " --data-dir " + (dir / "d").string());

@@ -31,7 +31,7 @@ TEST_F(Customize, PricedColourAndRimAddUpAndPayingAppliesBoth) {
     EXPECT_EQ(menu->state, State::Customize);
     EXPECT_EQ(Label(menu->menuState), "CUSTOMIZE");
     EXPECT_EQ(Label(menu->bodyColors()[1].priceText), "500");
-    EXPECT_EQ(Label(menu->bodyColors()[0].priceText), "0") << "never bought: its price, even when free";
+    EXPECT_EQ(Label(menu->bodyColors()[0].priceText), "Free") << "never bought and free: says so, not \"0\"";
     menu->SelectColor(3);
     menu->SelectRim(2);
     EXPECT_EQ(BodyTex(), "color3-4") << "the preview shows on the turntable";

@@ -5,6 +5,7 @@
 
 #include "decor/HelpHand.h"
 #include "flow/SceneNames.h"
+#include "flow/SoundManager.h"
 #include "gamesupport/GameWorld.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuRig.h"
@@ -14,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "scenes/MenuMusic.h"
 #include "state/PrefKeys.h"
 
 using kv::PlayerPrefs;
@@ -155,7 +157,7 @@ TEST_F(MenuScene, ThePlayerWalksFromTheMainScreenToALevel) {
     EXPECT_EQ(g.TextOf("raceOptionLevel"), "Stadium level 1");
     ASSERT_TRUE(g.Click("AdjustRaceType1"));
     ASSERT_TRUE(g.Click("AdjustRaceType1"));
-    EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), "TimeTrial") << "a time trial through the editors";
+    EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), "Time trial") << "a time trial through the editors, in words";
     EXPECT_EQ(g.TextOf("Level1/RaceTypeText"), "TimeTrial");
     ASSERT_TRUE(g.Click("Play1"));
     EXPECT_EQ(PlayerPrefs::GetString(Keys::kRaceType), "TimeTrial");
@@ -163,6 +165,66 @@ TEST_F(MenuScene, ThePlayerWalksFromTheMainScreenToALevel) {
     EXPECT_EQ(LoadingScene::NextScene, SceneNames::kStadium);
     EXPECT_TRUE(g.WaitScene(SceneNames::kLoading, 1.0f));
     EXPECT_TRUE(g.WaitScene(SceneNames::kStadium, 10.0f));
+}
+
+// Presses that land while a fade is under way: whatever their order, once the fades are over one
+// screen shows, and it is the screen of the state the menu is in.
+TEST_F(MenuScene, OneScreenShowsWhateverIsPressedDuringAFade) {
+    struct Press {
+        const char* button;
+        float after;  // seconds run after the press
+    };
+    struct Case {
+        const char* name;
+        bool fromGarage;  // else from the mode selection
+        std::vector<Press> presses;
+    };
+    // The fade is opaque (and refreshes the panels) a third of a second after its press.
+    const Case cases[] = {
+        {"race, garage back, then theme back after the refresh",
+         true,
+         {{"TrackSelect", 0.05f}, {"ModeBack", 0.4f}, {"backThemeSelection", 0.0f}}},
+        {"race, garage back, then theme back before the refresh",
+         true,
+         {{"TrackSelect", 0.05f}, {"ModeBack", 0.05f}, {"backThemeSelection", 0.0f}}},
+        {"garage back while the garage's own fade clears, then theme back",
+         true,
+         {{"ModeBack", 0.0f}, {"backThemeSelection", 0.0f}}},
+        {"mode back, then career and theme back within the fade",
+         false,
+         {{"ModeSelectPanel/Back", 0.1f}, {"OpenThemeSelection", 0.1f}, {"backThemeSelection", 0.0f}}},
+    };
+    const char* screens[] = {"mainPanel",          "ModeSelectPanel",  "ThemeSelection",
+                             "vehicleSelectPanel", "trackSelectPanel", "customizePanel"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_TRUE(g.Click("ModeSelct"));
+        Settle();
+        if (c.fromGarage) {
+            ASSERT_TRUE(g.Click("OpenThemeSelection"));
+            ASSERT_TRUE(g.Click("SelectModeNow1"));
+            g.Step(c.presses.front().button == std::string("ModeBack") ? 0.5f : 1.5f);
+        }
+        for (const Press& p : c.presses) {
+            g.Click(p.button);  // a button the change already took away is not pressed
+            g.Step(p.after);
+        }
+        g.Step(3.0f);
+        std::vector<std::string> shown;
+        for (const char* screen : screens)
+            if (Visible(screen)) shown.push_back(screen);
+        ASSERT_EQ(shown.size(), 1u) << "screens up: " << ::testing::PrintToString(shown);
+        const bool themesOrModes = shown[0] == "ModeSelectPanel" || shown[0] == "ThemeSelection";
+        if (themesOrModes) {
+            EXPECT_EQ(menu->state, State::modeselect);
+        } else if (shown[0] == "vehicleSelectPanel") {
+            EXPECT_EQ(menu->state, State::VehicleSelect);
+        } else if (shown[0] == "mainPanel") {
+            EXPECT_EQ(menu->state, State::Main);
+        }
+        EXPECT_LE(menu->screenFade->color().a, 0.0f) << "the fades are over";
+    }
 }
 
 TEST_F(MenuScene, TheHelpHandIsShownOnTheFirstVisitOnly) {
@@ -283,3 +345,128 @@ TEST_F(MenuScene, SettingsThroughTheWidgets) {
 }
 
 }  // namespace
+
+// The race-option editors show players' words while the store and the level cards keep the names.
+TEST_F(MenuScene, RaceOptionsReadAsWordsAndAreStoredByName) {
+    Open();
+    const std::pair<RaceType, const char*> types[] = {{RaceType::Circuit, "Circuit"},
+                                                      {RaceType::LapKnockout, "Lap knockout"},
+                                                      {RaceType::TimeTrial, "Time trial"},
+                                                      {RaceType::SpeedTrap, "Speed trap"},
+                                                      {RaceType::Checkpoints, "Checkpoints"},
+                                                      {RaceType::Elimination, "Elimination"},
+                                                      {RaceType::Drift, "Drift"}};
+    const std::pair<AiDifficulty, const char*> skills[] = {{AiDifficulty::Custom, "Custom"},
+                                                           {AiDifficulty::Easy, "Easy"},
+                                                           {AiDifficulty::EasyMedium, "Easy-medium"},
+                                                           {AiDifficulty::Meduim, "Medium"},
+                                                           {AiDifficulty::Hard, "Hard"},
+                                                           {AiDifficulty::veryHard1, "Very hard"},
+                                                           {AiDifficulty::extremHard2, "Extreme"},
+                                                           {AiDifficulty::TooHard3, "Too hard"}};
+    menu->vehicleIndex = 0;
+    menu->state = State::TrackSelect;
+    for (size_t i = 0; i < std::size(skills); ++i) {
+        const auto& [type, typeWords] = types[i % std::size(types)];
+        const auto& [skill, skillWords] = skills[i];
+        SCOPED_TRACE(skillWords);
+        MenuTrack& track = menu->menuTracks()[0];
+        track.raceType = type;
+        track.aiDifficulty = skill;
+        menu->UpdateUI();
+        EXPECT_EQ(g.TextOf("AdjustRaceTypeValue"), typeWords);
+        EXPECT_EQ(g.TextOf("AdjustAiDifficultyValue"), skillWords);
+        EXPECT_EQ(g.TextOf("Level1/RaceTypeText"), RaceTypeName(type)) << "the card keeps its label";
+        EXPECT_EQ(g.TextOf("raceOptionLevel"), "Stadium level 1") << "the editors say which level they edit";
+        menu->Play(1);
+        EXPECT_EQ(PlayerPrefs::GetString(Keys::kRaceType), RaceTypeName(type));
+        EXPECT_EQ(PlayerPrefs::GetString(Keys::kAiDifficulty), AiDifficultyName(skill));
+        menu->state = State::TrackSelect;
+    }
+}
+
+TEST_F(MenuScene, TheAutoAccelerateToggleSaysItsState) {
+    PlayerPrefs::SetString(Keys::kAutoAcceleration, "True");
+    Open();
+    ASSERT_TRUE(g.Click("Settings"));
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "ON");
+    ASSERT_TRUE(g.Click("mobileAutoAcceleration"));
+    EXPECT_EQ(PlayerPrefs::GetString(Keys::kAutoAcceleration), "False");
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "OFF");
+    ASSERT_TRUE(g.Click("mobileAutoAcceleration"));
+    EXPECT_EQ(g.TextOf("mobileAutoAcceleration/Label"), "ON");
+}
+
+// The new-theme pop-up covers the screen until Continue, and the breaking lock then clears the
+// theme's picture instead of staying over it.
+TEST_F(MenuScene, TheNewThemePopUpIsModalAndTheBrokenLockClearsAway) {
+    PlayerPrefs::SetInt(Keys::kUnlockedLevels, 5);
+    PlayerPrefs::SetInt(Keys::kUnlockedLevelsBeach, 1);
+    Open();
+    ASSERT_TRUE(g.Click("ModeSelct"));
+    Settle();
+    ASSERT_TRUE(g.Click("OpenThemeSelection"));
+    g.Step(1.5f + 0.6f);
+    kv::GameObject* popup = g.world.Find("modeUnlockedPopup", true);
+    ASSERT_TRUE(popup->activeInHierarchy());
+    const auto* shade = popup->GetComponent<kv::Image>();
+    ASSERT_NE(shade, nullptr);
+    EXPECT_TRUE(shade->raycastTarget) << "the screen behind takes no taps";
+    EXPECT_EQ(g.world.Find("PopupCard", true)->GetComponent<kv::Image>()->color().a, 1.0f) << "opaque";
+    ASSERT_TRUE(g.Click("ContinueButtonClicked"));
+    kv::GameObject* lock = g.world.Find("SelectModeNow2/lockBrakeAnimImage", true);
+    ASSERT_TRUE(lock->activeInHierarchy()) << "the beach lock breaks";
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 1.0f);
+    g.Step(1.0f);
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 0.0f) << "gone from the picture";
+    lock->SetActive(false);
+    lock->SetActive(true);
+    EXPECT_FLOAT_EQ(lock->GetComponent<kv::Image>()->color().a, 1.0f) << "whole again when shown again";
+}
+
+// The mode selection offers free ride beside the career; its garage's back button returns to the
+// mode selection alone.
+TEST_F(MenuScene, FreeRideFromTheModeSelection) {
+    Open();
+    ASSERT_TRUE(g.Click("ModeSelct"));
+    Settle();
+    ASSERT_TRUE(g.Click("ModeSelectPanel/FreeMode"));
+    Settle();
+    EXPECT_EQ(menu->state, State::VehicleSelect);
+    EXPECT_TRUE(ModeSelectionHandler::ModeCheck);
+    EXPECT_TRUE(Visible("FreeModePlay0"));
+    EXPECT_FALSE(Visible("TrackSelect"));
+    ASSERT_TRUE(g.Click("ModeBack"));
+    g.Step(2.0f);
+    EXPECT_TRUE(Visible("ModeSelectPanel"));
+    EXPECT_FALSE(Visible("ThemeSelection"));
+    EXPECT_FALSE(Visible("vehicleSelectPanel"));
+    EXPECT_FALSE(ModeSelectionHandler::ModeCheck);
+}
+
+// The menu's sound manager gets the game's songs once they are rendered and starts them shuffled;
+// a silent world renders nothing.
+TEST_F(MenuScene, MusicJoinsThePlaylistWhenReady) {
+    Open();
+    ASSERT_TRUE(SoundManager::instance);
+    kv::GameObject* go = SoundManager::instance->gameObject();
+    auto* waiter = go->GetComponent<menuscene::MusicWhenReady>();
+    ASSERT_NE(waiter, nullptr);
+    EXPECT_FALSE(waiter->enabled()) << "headless worlds are silent: no songs are rendered";
+    EXPECT_TRUE(SoundManager::instance->backgroundMusic.empty());
+    EXPECT_EQ(SoundManager::instance->playMode, PlayMode::Random);
+
+    std::vector<kv::AudioClipPtr> songs;
+    waiter->audible = [] { return true; };
+    waiter->tracks = [&songs] { return songs; };
+    waiter->SetEnabled(true);
+    g.Step(1.0f);
+    EXPECT_FALSE(SoundManager::instance->musicSource) << "nothing to play yet";
+    for (const char* name : {"A", "B"})
+        songs.push_back(kv::AudioClip::Create(name, 1, 8000, std::vector<float>(8000, 0.0f)));
+    g.Step(0.1f);
+    EXPECT_EQ(SoundManager::instance->backgroundMusic.size(), 2u);
+    ASSERT_TRUE(SoundManager::instance->musicSource) << "started as soon as the songs arrived";
+    EXPECT_NE(g.world.Find("Background Music", true), nullptr);
+    EXPECT_FALSE(waiter->enabled());
+}

@@ -95,6 +95,51 @@ TEST_F(Themes, ALockedThemeExplainsHowToOpenIt) {
     EXPECT_NE(menu->state, State::VehicleSelect);
 }
 
+// The grow tweens end at the sizes the player should see, whatever cut the last one short.
+TEST_F(Themes, TheHintAndThePopUpGrowToTheirRestSize) {
+    struct Case {
+        const char* name;
+        float leaveAfter;  // seconds into the hint's grow when the screen is left; < 0: stays
+    };
+    for (const Case& c : {Case{"left 0.2 s into the grow", 0.2f}, Case{"left right after the tap", 0.0f},
+                          Case{"not left", -1.0f}}) {
+        SCOPED_TRACE(c.name);
+        FreshInstall();
+        StartMenu();
+        kv::GameObject* hint = themes->infoTxt->gameObject();
+        themes->SelectModeNow(3);
+        if (c.leaveAfter >= 0.0f) {
+            Run(c.leaveAfter);
+            menu->ThemeSelection->SetActive(false);
+            Run(2.5f);
+            menu->ThemeSelection->SetActive(true);
+        }
+        Run(2.5f);
+        themes->SelectModeNow(2);
+        Run(0.6f);
+        EXPECT_TRUE(hint->activeInHierarchy());
+        EXPECT_FLOAT_EQ(hint->transform()->localScale().x, 1.0f) << "the hint at its full size";
+        EXPECT_FLOAT_EQ(hint->transform()->localScale().y, 1.0f);
+    }
+}
+
+TEST_F(Themes, BothThemesOpenedBetweenVisitsStillShowThePopUp) {
+    PlayerPrefs::SetInt(Keys::kUnlockedLevelsBeach, 6);
+    PlayerPrefs::SetInt(Keys::kUnlockedLevelsCity, 1);
+    StartMenu();
+    kv::GameObject* popup = themes->modeUnlockedPopup;
+    Run(1.5f + 0.2f);
+    ASSERT_TRUE(Shown(popup));
+    const float growing = popup->transform()->localScale().x;
+    EXPECT_GT(growing, 0.1f) << "springing open";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(popup->transform()->localScale().x, 1.0f) << "open at its full size, not at 0";
+    EXPECT_FLOAT_EQ(popup->transform()->localScale().y, 1.0f);
+    themes->ContinueButtonClicked();
+    EXPECT_FALSE(Shown(popup));
+    EXPECT_TRUE(Shown(themes->lockBrakeAnimImage[1])) << "the city lock breaks";
+}
+
 TEST_F(Themes, ChoosingAnOpenThemeOrFreeRideOpensTheGarage) {
     PlayerPrefs::SetInt(Keys::kUnlockedLevelsBeach, 1);
     StartMenu();

@@ -1,5 +1,8 @@
 #include "content/audio/SoundLibrary.h"
 
+#include <chrono>
+#include <future>
+
 #include "content/audio/EffectSounds.h"
 #include "content/audio/MusicTrack.h"
 #include "content/audio/VehicleSounds.h"
@@ -28,18 +31,25 @@ SoundLibrary::SoundLibrary() {
         {N::kMusicSunsetCruise, [] { return RenderSong(SunsetCruise()); }},
         {N::kMusicNightCircuit, [] { return RenderSong(NightCircuit()); }},
     };
-    for (const auto& [name, make] : makers) entries_[name] = Entry{make, nullptr};
+    for (const auto& [name, make] : makers)
+        entries_[name] = Entry{make, nullptr, std::make_unique<std::once_flag>()};
 }
 
 kv::AudioClipPtr SoundLibrary::Get(std::string_view name) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = entries_.find(name);
-    if (it == entries_.end()) {
-        kv::Log::Warning("Sounds: no sound named \"" + std::string(name) + "\"");
-        return nullptr;
+    Entry* entry = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = entries_.find(name);
+        if (it == entries_.end()) {
+            kv::Log::Warning("Sounds: no sound named \"" + std::string(name) + "\"");
+            return nullptr;
+        }
+        entry = &it->second;
     }
-    if (!it->second.clip) it->second.clip = it->second.make();
-    return it->second.clip;
+    // Made outside the library's lock: a song rendering on a worker thread does not hold up the
+    // main thread asking for a button click. Map entries never move, and the list is fixed.
+    std::call_once(*entry->once, [entry] { entry->clip = entry->make(); });
+    return entry->clip;
 }
 
 bool SoundLibrary::Has(std::string_view name) const {
@@ -63,6 +73,19 @@ std::vector<kv::AudioClipPtr> SoundLibrary::MusicTracks() {
 SoundLibrary& Sounds() {
     static SoundLibrary library;
     return library;
+}
+
+std::vector<kv::AudioClipPtr> ReadyMusicTracks() {
+    // The library first, so it outlives the future; the future's end waits for a render still
+    // under way when the process exits.
+    static SoundLibrary& library = Sounds();
+    static std::future<std::vector<kv::AudioClipPtr>> rendering =
+        std::async(std::launch::async, [] { return library.MusicTracks(); });
+    static std::vector<kv::AudioClipPtr> ready;
+    if (ready.empty() && rendering.valid() &&
+        rendering.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        ready = rendering.get();
+    return ready;
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 // then shared for the rest of the process (music takes a moment to render, effects almost none).
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ public:
 private:
     struct Entry {
         Maker make;
-        kv::AudioClipPtr clip;
+        kv::AudioClipPtr clip;  // written once, under `once`
+        std::unique_ptr<std::once_flag> once;
     };
     std::map<std::string, Entry, std::less<>> entries_;
     std::mutex mutex_;
@@ -56,5 +58,10 @@ private:
 
 // The process's library.
 SoundLibrary& Sounds();
+
+// The songs of the playlist without waiting for them: the first call starts rendering them on a
+// worker thread (about a second and a half of work) and every call returns them once they are
+// done, an empty list before that. The menu asks early, so a race finds them ready.
+std::vector<kv::AudioClipPtr> ReadyMusicTracks();
 
 }  // namespace content

@@ -240,6 +240,10 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         if (wantsPixels) {
             WindowOptions wo;
             wo.headless = o.headless;
+            if (o.windowWidth > 0) {
+                wo.width = o.windowWidth;
+                wo.height = o.windowHeight;
+            }
             WindowResult wr = Window::Create(wo);
             if (!wr.ok()) {
                 std::cerr << "korvane: " << wr.error << "\n";

@@ -1,6 +1,7 @@
 #include "platform/app/Options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kv {
@@ -19,6 +20,7 @@ std::string UsageText() {
            "  --script FILE         run the automation script FILE\n"
            "  --state-json FILE     write the game's state to FILE at exit\n"
            "  --screenshot FILE     write a PNG of the last frame to FILE at exit\n"
+           "  --window-size WxH     the window's size in pixels (default 1280x720)\n"
            "  --ads test|off|fail   the advert network: simulated (default), none, or always failing\n"
            "  --verbose             print the game's log as it runs\n"
            "  --help, --version\n";
@@ -81,6 +83,15 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.stateJson)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--window-size") {
+            if (!value(v)) return r;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 320 || h < 240 || w > 8192 ||
+                h > 8192)
+                return {o, "--window-size needs WIDTHxHEIGHT from 320x240 to 8192x8192, not \"" + v + "\""};
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--ads") {
             if (!value(o.ads)) return r;
             if (o.ads != "test" && o.ads != "off" && o.ads != "fail")

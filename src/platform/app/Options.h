@@ -22,6 +22,7 @@ struct AppOptions {
     std::string script;
     std::string stateJson;
     std::string screenshot;
+    int windowWidth = 0, windowHeight = 0;  // pixels; 0 keeps the window's own size
     std::string ads = "test";
     bool help = false;
     bool version = false;
