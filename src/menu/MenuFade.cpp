@@ -49,8 +49,8 @@ kv::Routine MenuManager::FadeOutRoutine(float alphaPerSecond) {
     RefreshAfterDroppedFade(alphaPerSecond);
 }
 
-void MenuManager::RefreshAfterDroppedFade(float speed) {
+void MenuManager::RefreshAfterDroppedFade(float alphaPerSecond) {
     if (!refreshAfterFade_) return;
     refreshAfterFade_ = false;
-    ScreenFadeInOut(speed, &MenuManager::UpdateUI);
+    ScreenFadeInOut(alphaPerSecond, &MenuManager::UpdateUI);
 }

@@ -227,7 +227,7 @@ private:
     kv::Routine FadeInOutRoutine(float alphaPerSecond, void (MenuManager::*method)());
     kv::Routine FadeOutRoutine(float alphaPerSecond);
 
-    void RefreshAfterDroppedFade(float speed);
+    void RefreshAfterDroppedFade(float alphaPerSecond);
     // A screen change whose fade was dropped after the running fade had already refreshed the
     // panels: without a second refresh the old screen would stay up under the new state.
     bool refreshAfterFade_ = false;
