@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/BikeBuilderShapes.h"
 #include "content/Palette.h"
 
 namespace content {
@@ -14,6 +15,19 @@ using kv::Vector2;
 using kv::Vector3;
 
 namespace {
+
+// Bodywork shaping: panels thinner than this get a single fillet step, since more would not show.
+constexpr float kThinPanelHalfWidth = 0.03f;  // m
+// Edge radius of a rounded box against its smallest side.
+constexpr float kBoxRounding = 0.3f;
+// Smallest number of sides of a frame or exhaust tube, so bent tubes read as round.
+constexpr int kMinTubeSides = 8;
+// Segments around a tyre and its rim hoop, and points around the tyre's section.
+constexpr int kWheelSegments = 28;
+constexpr int kTyreSectionPoints = 10;
+// Lip of the rim hoop outside the rim disc, and its width beyond the disc faces.
+constexpr float kRimLip = 0.012f;       // m
+constexpr float kRimOverhang = 0.008f;  // m
 
 std::shared_ptr<Material> Lit(const char* name, const Color& c, float gloss) {
     auto m = std::make_shared<Material>(kv::Shader::Lit());
@@ -76,21 +90,24 @@ void BikeBuilder::Extrude(BikeSlot slot, std::vector<Vector2> profile, float hal
                           const Color& tint) {
     for (auto& p : profile) p.x = Z(p.x);
     Slot(body, slot, tint);
+    shapes::ExtrusionStyle look;
+    if (halfWidth < kThinPanelHalfWidth) look.filletSteps = 1;
     body.PushTransform(Vector3(x, 0.0f, 0.0f));
-    body.AddExtrusion(profile, halfWidth, top);
+    shapes::AddRoundedExtrusion(body, profile, halfWidth, top, look);
     body.PopTransform();
 }
 
 void BikeBuilder::Box(BikeSlot slot, const Vector3& c, const Vector3& size, const Color& tint) {
     Slot(body, slot, tint);
-    body.AddBox(Vector3(c.x, c.y, Z(c.z)), size);
+    shapes::AddRoundedBox(body, Vector3(c.x, c.y, Z(c.z)), size,
+                          std::min({size.x, size.y, size.z}) * kBoxRounding);
 }
 
 void BikeBuilder::Tube(BikeSlot slot, const std::vector<Vector3>& path, float radius, int sides) {
     Slot(body, slot);
     std::vector<Vector3> p = path;
     for (auto& v : p) v.z = Z(v.z);
-    body.AddTube(p, radius, sides);
+    shapes::AddCurvedTube(body, p, radius, std::max(sides, kMinTubeSides));
 }
 
 void BikeBuilder::Swingarm(float width, float thickness, BikeSlot slot) {
@@ -99,20 +116,21 @@ void BikeBuilder::Swingarm(float width, float thickness, BikeSlot slot) {
         Vector3 a = f.pivot + Vector3(side * width, 0, 0), b = f.rearAxle + Vector3(side * width, 0, 0);
         Vector3 d = b - a;
         body.PushTransform((a + b) * 0.5f, Quaternion::LookRotation(d));
-        body.AddTaperedBox(Vector3::zero, Vector3(thickness, thickness * 1.5f, d.magnitude() + thickness),
-                           1.0f, 1.0f);
+        shapes::AddRoundedBox(body, Vector3::zero,
+                              Vector3(thickness, thickness * 1.5f, d.magnitude() + thickness),
+                              thickness * 0.45f);
         body.PopTransform();
     }
     // Axle and pivot cross tubes.
     body.PushTransform(f.pivot, Quaternion::Euler(0, 0, 90));
-    body.AddCylinder(Vector3(0, -width - 0.03f, 0), 0.035f, width * 2 + 0.06f, 8);
+    body.AddCylinder(Vector3(0, -width - 0.03f, 0), 0.035f, width * 2 + 0.06f, 10, true, true);
     body.PopTransform();
 }
 
 void BikeBuilder::Engine(const Vector3& c, const Vector3& size, bool vTwin) {
     Vector3 center(c.x, c.y, Z(c.z));
     Slot(body, kEngine);
-    body.AddTaperedBox(center, size, 0.9f, 0.85f);
+    shapes::AddRoundedBox(body, center, size, std::min({size.x, size.y, size.z}) * kBoxRounding);
     Slot(body, kTrim);
     // Crankcase cover and sump.
     body.AddBox(center + Vector3(size.x * 0.5f, -size.y * 0.15f, 0),
@@ -150,10 +168,16 @@ Vector3 BikeBuilder::Exhaust(float side, const Vector3& from, const Vector3& tip
     Vector3 start = t - dir * ml;
     Slot(body, chrome ? kMetal : kTrim);
     Vector3 mid = (a + start) * 0.5f + Vector3(0, -0.06f, 0);
-    body.AddTube({a, mid, start}, 0.03f, 6);
+    shapes::AddCurvedTube(body, {a, mid, start}, 0.03f, kMinTubeSides);
     body.PushTransform(start, Quaternion::FromToRotation(Vector3::up, dir));
     Slot(body, chrome ? kMetal : kTrim, chrome ? Color::white : Color(0.7f, 0.7f, 0.75f));
-    body.AddLathe({{mr * 0.7f, 0.0f}, {mr, ml * 0.12f}, {mr, ml * 0.88f}, {mr * 0.82f, ml}}, 10, true);
+    body.AddLathe({{mr * 0.7f, 0.0f},
+                   {mr * 0.92f, ml * 0.05f},
+                   {mr, ml * 0.14f},
+                   {mr, ml * 0.86f},
+                   {mr * 0.94f, ml * 0.96f},
+                   {mr * 0.82f, ml}},
+                  14, true);
     Slot(body, kEngine, Color(0.25f, 0.25f, 0.25f));
     body.AddCylinder(Vector3(0, ml - 0.005f, 0), mr * 0.55f, 0.02f, 10);
     body.PopTransform();
@@ -214,10 +238,10 @@ void BikeBuilder::Fork(float halfSpan, float radius, bool usd) {
     for (float side : {-1.0f, 1.0f}) {
         Vector3 bottom(side * halfSpan, -L, 0);
         Slot(bars, usd ? kTrim : kMetal);
-        bars.AddCylinder(bottom + Vector3(0, L * 0.45f, 0), usd ? radius * 1.25f : radius, L * 0.57f, 8, true,
-                         true);
+        bars.AddCylinder(bottom + Vector3(0, L * 0.45f, 0), usd ? radius * 1.25f : radius, L * 0.57f, 12,
+                         true, true);
         Slot(bars, usd ? kMetal : kTrim);
-        bars.AddCylinder(bottom, usd ? radius : radius * 1.3f, L * 0.5f, 8, true, true);
+        bars.AddCylinder(bottom, usd ? radius : radius * 1.3f, L * 0.5f, 12, true, true);
     }
     // Triple clamps.
     Slot(bars, kTrim);
@@ -236,24 +260,25 @@ void BikeBuilder::Bars(float rise, float hw, float back, bool clipOns) {
     if (clipOns) {
         for (float side : {-1.0f, 1.0f}) {
             Vector3 a(side * 0.09f, -0.05f, 0.0f), b(side * hw, -0.02f - rise * 0.2f, -back);
-            bars.AddTube({a, b}, 0.016f, 6);
+            shapes::AddCurvedTube(bars, {a, b}, 0.016f, kMinTubeSides);
             ends.push_back(b);
         }
     } else {
         bars.AddBox(Vector3(0, 0.05f, 0), Vector3(0.08f, 0.08f, 0.06f));
         for (float side : {-1.0f, 1.0f})
-            bars.AddTube(
-                {Vector3(side * 0.05f, 0.04f, 0), Vector3(side * 0.06f, rise * 0.62f, -back * 0.05f)}, 0.014f,
-                6);
+            shapes::AddCurvedTube(
+                bars, {Vector3(side * 0.05f, 0.04f, 0), Vector3(side * 0.06f, rise * 0.62f, -back * 0.05f)},
+                0.014f, kMinTubeSides);
         Vector3 l(-hw, rise, -back), m1(-hw * 0.45f, rise * 0.75f, -back * 0.4f), c(0, rise * 0.6f, 0);
-        bars.AddTube({l, m1, c, Vector3(-m1.x, m1.y, m1.z), Vector3(hw, rise, -back)}, 0.014f, 6);
+        shapes::AddCurvedTube(bars, {l, m1, c, Vector3(-m1.x, m1.y, m1.z), Vector3(hw, rise, -back)}, 0.014f,
+                              kMinTubeSides);
         ends = {l, Vector3(hw, rise, -back)};
     }
     Slot(bars, kSeat);
     for (const Vector3& e : ends) {
         float side = e.x < 0 ? -1.0f : 1.0f;
         bars.PushTransform(e, Quaternion::Euler(0, 0, -side * 90.0f));
-        bars.AddCylinder(Vector3(0, -0.01f, 0), 0.02f, 0.12f, 8, true, true);
+        bars.AddCylinder(Vector3(0, -0.01f, 0), 0.02f, 0.12f, 10, true, true);
         bars.PopTransform();
     }
 }
@@ -262,18 +287,37 @@ void BikeBuilder::Mirrors(float rise, float hw) {
     for (float side : {-1.0f, 1.0f}) {
         Vector3 a(side * hw * 0.75f, rise, -0.02f), b(side * (hw + 0.06f), rise + 0.2f, 0.02f);
         Slot(bars, kTrim);
-        bars.AddTube({a, b}, 0.008f, 5);
+        shapes::AddCurvedTube(bars, {a, b}, 0.008f, 6);
         bars.AddBox(b + Vector3(side * 0.03f, 0.03f, 0), Vector3(0.12f, 0.07f, 0.025f));
         Slot(bars, kMetal);
         bars.AddBox(b + Vector3(side * 0.03f, 0.03f, -0.014f), Vector3(0.1f, 0.055f, 0.005f));
     }
 }
 
+namespace {
+
+// The tyre's section: a rounded oval, flatter at the tread, closed for the lathe.
+std::vector<Vector2> TyreSection(float radius, float width, float tube) {
+    std::vector<Vector2> section;
+    float centre = radius - tube, half = width * 0.5f;
+    for (int i = 0; i <= kTyreSectionPoints; ++i) {
+        float a = 2.0f * kv::Mathf::PI * static_cast<float>(i % kTyreSectionPoints) / kTyreSectionPoints;
+        float c = std::cos(a), sn = std::sin(a);
+        // Superellipse (exponent 2/3): square shoulders, rounded sidewalls.
+        float x = half * std::copysign(std::pow(std::fabs(sn), 0.6f), sn);
+        float r = centre + tube * std::copysign(std::pow(std::fabs(c), 0.6f), c);
+        section.push_back({x, r});
+    }
+    return section;
+}
+
+}  // namespace
+
 std::shared_ptr<kv::Mesh> BikeBuilder::WheelMesh(float radius, float width, bool knobby) {
     kv::MeshBuilder b(3);
     float tube = std::min(width * 0.5f, radius * 0.3f);
     b.SetSubmesh(0);
-    b.AddTorusX(Vector3::zero, radius - tube, tube, 26, 6);
+    shapes::AddLatheX(b, TyreSection(radius, width, tube), kWheelSegments, 0.0f);
     if (knobby) {
         for (int i = 0; i < 28; ++i) {
             float a = 360.0f / 28.0f * i;
@@ -283,21 +327,29 @@ std::shared_ptr<kv::Mesh> BikeBuilder::WheelMesh(float radius, float width, bool
             b.PopTransform();
         }
     }
-    // Rim discs just inside the tyre, with a band between them so no gap shows from the front.
+    // Rim discs carry the rim's pattern (the customisable texture) just inside the tyre; a rounded
+    // hoop in the same material closes the gap to the bead and gives the rim a lip.
     float rimR = radius - tube * 1.75f, rimX = std::max(width * 0.28f, 0.02f);
     b.SetSubmesh(1);
-    b.AddDiscX(Vector3(rimX, 0, 0), rimR, 20, false);
+    b.AddDiscX(Vector3(rimX, 0, 0), rimR, kWheelSegments, false);
     b.PushTransform(Vector3::zero, Quaternion::Euler(0, 180, 0));
-    b.AddDiscX(Vector3(rimX, 0, 0), rimR, 20, false);
+    b.AddDiscX(Vector3(rimX, 0, 0), rimR, kWheelSegments, false);
     b.PopTransform();
-    b.PushTransform(Vector3::zero, Quaternion::Euler(0, 0, 90));
-    b.AddCylinder(Vector3(0, -rimX, 0), rimR + 0.004f, rimX * 2, 20, false);
-    b.PopTransform();
+    float hx = rimX + kRimOverhang, inner = rimR - kRimLip * 0.5f, outer = radius - tube * 1.2f;
+    shapes::AddLatheX(b,
+                      {{-hx, inner},
+                       {hx, inner},
+                       {hx, outer},
+                       {hx * 0.6f, outer + kRimLip * 0.3f},
+                       {-hx * 0.6f, outer + kRimLip * 0.3f},
+                       {-hx, outer},
+                       {-hx, inner}},
+                      kWheelSegments, outer / 0.96f);
     b.SetSubmesh(2);
     b.PushTransform(Vector3::zero, Quaternion::Euler(0, 0, 90));
-    b.AddCylinder(Vector3(0, -rimX - 0.03f, 0), radius * 0.14f, rimX * 2 + 0.06f, 10);
+    b.AddCylinder(Vector3(0, -rimX - 0.03f, 0), radius * 0.14f, rimX * 2 + 0.06f, 12, true, true);
     // Brake disc on the left.
-    b.AddCylinder(Vector3(0, rimX + 0.006f, 0), radius * 0.62f, 0.008f, 20);
+    b.AddCylinder(Vector3(0, rimX + 0.006f, 0), radius * 0.62f, 0.008f, kWheelSegments);
     b.PopTransform();
     return b.Build("wheel");
 }

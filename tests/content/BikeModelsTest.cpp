@@ -96,3 +96,83 @@ TEST(BikeModels, IndicesWrapAndNitroFlamesBurn) {
     Vector3 v = flame->particles()[0].velocity;
     EXPECT_LT(v.z, -2.0f) << "flames shoot out backwards";
 }
+
+namespace {
+
+// Eight bikes race at once on a phone-class renderer: each stays inside this triangle budget, and
+// has enough to read as rounded bodywork rather than boxes.
+constexpr int kMinBikeTriangles = 3000;
+constexpr int kMaxBikeTriangles = 8000;
+
+int BikeTriangles(const BikeParts& p) {
+    int n = 0;
+    for (MeshRenderer* r : p.root->GetComponentsInChildren<MeshRenderer>(true))
+        n += r->sharedMesh()->triangleCount();
+    return n;
+}
+
+// Share of a mesh's vertex normals that differ from the face they sit on: zero for a mesh of flat
+// facets, high for smooth shading.
+float SmoothShare(const Mesh& mesh, int submesh) {
+    const std::vector<uint32_t>& tris = mesh.GetTriangles(submesh);
+    const std::vector<Vector3>& v = mesh.vertices();
+    const std::vector<Vector3>& n = mesh.normals();
+    int smooth = 0, total = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vector3 face = Vector3::Cross(v[tris[i + 1]] - v[tris[i]], v[tris[i + 2]] - v[tris[i]]);
+        if (face.sqrMagnitude() < 1e-14f) continue;
+        face = face.normalized();
+        for (int k = 0; k < 3; ++k, ++total)
+            if (Vector3::Dot(face, n[tris[i + k]]) < 0.999f) ++smooth;
+    }
+    return total ? static_cast<float>(smooth) / total : 0.0f;
+}
+
+}  // namespace
+
+TEST(BikeModels, EveryBikeFitsTheTriangleBudgetWithSmoothPaintedBodywork) {
+    World world;
+    for (int i = 0; i < BikeModelCount(); ++i) {
+        BikeParts p = BuildBikeModel(i, nullptr);
+        SCOPED_TRACE(BikeStyleAt(i).name);
+        int triangles = BikeTriangles(p);
+        RecordProperty(BikeStyleAt(i).name, triangles);
+        EXPECT_GE(triangles, kMinBikeTriangles);
+        EXPECT_LE(triangles, kMaxBikeTriangles);
+        const Mesh& body = *p.bodyRenderer->sharedMesh();
+        EXPECT_GT(SmoothShare(body, 0), 0.5f) << "painted panels are shaded smooth";
+        const std::vector<uint32_t>& paint = body.GetTriangles(0);
+        ASSERT_FALSE(paint.empty());
+        for (uint32_t idx : paint) {
+            Vector2 uv = body.uv()[idx];
+            ASSERT_TRUE(uv.x >= -0.01f && uv.x <= 1.01f && uv.y >= -0.01f && uv.y <= 1.01f)
+                << "paint scheme coordinates stay on the texture";
+        }
+        for (MeshRenderer* rim : p.rimRenderers)
+            EXPECT_GT(SmoothShare(*rim->sharedMesh(), 0), 0.5f) << "round tyres";
+    }
+}
+
+TEST(BikeModels, PaintAndRimChoicesLandOnTheirOwnMaterials) {
+    World world;
+    struct Case {
+        int bike, paint, rim;
+    } cases[] = {{0, 3, 5}, {6, 0, 2}, {10, 7, 0}, {17, 11, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BikeStyleAt(c.bike).name);
+        BikeModelOptions options;
+        options.paint = c.paint;
+        options.rim = c.rim;
+        BikeParts p = BuildBikeModel(c.bike, nullptr, options);
+        EXPECT_EQ(p.bodyMaterial->mainTexture(), PaintTexture(c.paint));
+        EXPECT_EQ(p.rimMaterial->mainTexture(), RimTexture(c.rim));
+        // Every painted surface, steering included, draws with the one body material.
+        auto* bars = p.handlebars->GetComponent<MeshRenderer>();
+        EXPECT_EQ(bars->sharedMaterials()[0], p.bodyMaterial);
+        EXPECT_EQ(p.bodyRenderer->sharedMaterials()[0], p.bodyMaterial);
+        for (MeshRenderer* rim : p.rimRenderers) {
+            EXPECT_EQ(rim->sharedMaterials()[1], p.rimMaterial);
+            EXPECT_GT(rim->sharedMesh()->GetTriangles(1).size(), 0u) << "the rim slot has geometry";
+        }
+    }
+}
