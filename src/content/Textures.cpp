@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "content/Painter.h"
 #include "content/Palette.h"
+#include "platform/core/Log.h"
 #include "platform/core/Noise.h"
 #include "platform/core/Random.h"
+#include "platform/render/Font.h"
 
 namespace content {
 
@@ -18,7 +21,15 @@ namespace s = sdf;
 namespace {
 
 using Cache = std::map<int, std::shared_ptr<kv::Texture2D>>;
-enum CacheSlot { kPaintCache, kRimCache, kSuitCache, kSurfaceCache, kFacadeCache, kBillboardCache, kCacheSlots };
+enum CacheSlot {
+    kPaintCache,
+    kRimCache,
+    kSuitCache,
+    kSurfaceCache,
+    kFacadeCache,
+    kBillboardCache,
+    kCacheSlots
+};
 
 Cache& CacheOf(CacheSlot slot) {
     static Cache caches[kCacheSlots];
@@ -334,29 +345,64 @@ std::shared_ptr<kv::Texture2D> MakeFacade(int style, bool night) {
     return pt.ToTexture(night ? "facade night" : "facade day");
 }
 
-std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
-    const int w = 256, h = 64;
-    const Color bgs[5] = {{0.95f, 0.78f, 0.05f},
-                          {0.05f, 0.30f, 0.85f},
-                          {0.85f, 0.08f, 0.10f},
-                          {0.08f, 0.08f, 0.1f},
-                          {0.0f, 0.6f, 0.5f}};
-    const Color fgs[5] = {{0.08f, 0.08f, 0.1f},
-                          {0.97f, 0.97f, 0.97f},
-                          {0.97f, 0.97f, 0.97f},
-                          {1.0f, 0.45f, 0.05f},
-                          {0.97f, 0.97f, 0.97f}};
-    int b = Wrap(brand, 5);
-    Painter pt(w, h, bgs[b]);
-    Color fg = fgs[b];
-    // A bold abstract logo: chevrons, a disc, or a wordmark of blocks.
-    for (int i = 0; i < 3; ++i) {
-        float x = 40.0f + i * 26.0f;
-        pt.Fill(s::Polygon({{x, 10}, {x + 14, 10}, {x + 30, 32}, {x + 14, 54}, {x, 54}, {x + 16, 32}}), fg);
+// Board art is lettered in the UI's bold face; without it the boards keep their shapes and stripes.
+constexpr const char* kBoardFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+const kv::Font* BoardFont() {
+    static const std::unique_ptr<kv::Font> font = [] {
+        std::string error;
+        auto f = kv::Font::Load(kBoardFontPath, &error);
+        if (!f) kv::Log::Warning("billboards are painted without lettering: " + error);
+        return f;
+    }();
+    return font.get();
+}
+
+// Stamps text centred on centre (texels, y up), px high, blended over what is there.
+void Letter(Painter& pt, const std::string& text, Vector2 centre, float px, const Color& c) {
+    const kv::Font* font = BoardFont();
+    if (!font) return;
+    float width = 0.0f;
+    for (size_t i = 0; i < text.size();) width += font->Advance(kv::Font::DecodeUtf8(text, i), px);
+    float pen = centre.x - width * 0.5f;
+    float baseline = centre.y - (font->Ascent(px) + font->Descent(px)) * 0.5f;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = kv::Font::DecodeUtf8(text, i);
+        kv::GlyphBitmap g = font->Rasterize(cp, px);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                int tx = static_cast<int>(pen) + g.xOffset + x,
+                    ty = static_cast<int>(baseline) - g.yOffset - y;
+                if (tx < 0 || ty < 0 || tx >= pt.width() || ty >= pt.height()) continue;
+                float a = g.alpha[static_cast<size_t>(y * g.width + x)] / 255.0f;
+                if (a > 0.0f) pt.Set(tx, ty, Color::Lerp(pt.Get(tx, ty), c, a * c.a));
+            }
+        pen += font->Advance(cp, px);
     }
-    for (int i = 0; i < 5; ++i) pt.Fill(s::Box({130.0f + i * 22.0f, 32}, {8, 16}, 3), fg);
+}
+
+// The boards: our own logotype first, then the made-up sponsors of the series.
+struct BoardArt {
+    const char* name;
+    Color background, lettering, stripe;
+};
+const BoardArt kBoards[] = {
+    {"KORVANE", {0.07f, 0.08f, 0.11f}, {0.97f, 0.97f, 0.97f}, {1.0f, 0.45f, 0.05f}},
+    {"GRIPMOOR TYRES", {0.95f, 0.78f, 0.05f}, {0.08f, 0.08f, 0.1f}, {0.08f, 0.08f, 0.1f}},
+    {"KELVIQ ENERGY", {0.05f, 0.30f, 0.85f}, {0.97f, 0.97f, 0.97f}, {0.35f, 0.85f, 1.0f}},
+    {"ZEPHARO OIL", {0.85f, 0.08f, 0.10f}, {0.97f, 0.97f, 0.97f}, {0.97f, 0.97f, 0.97f}},
+    {"DUSKWELL GEAR", {0.0f, 0.6f, 0.5f}, {0.97f, 0.97f, 0.97f}, {0.08f, 0.08f, 0.1f}},
+};
+
+std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
+    const int w = 512, h = 128;  // texels: the board's 4:1 face
+    const BoardArt& art = kBoards[Wrap(brand, static_cast<int>(std::size(kBoards)))];
+    Painter pt(w, h, art.background);
+    // A slanted stripe under the name, the logotype's orange one on our own board.
+    pt.Fill(s::Polygon({{40, 18}, {w - 60.0f, 18}, {w - 40.0f, 34}, {60, 34}}), art.stripe);
+    Letter(pt, art.name, {w * 0.5f, h * 0.6f}, brand == 0 ? 76.0f : 52.0f, art.lettering);
     pt.Map([&](Vector2 q, Color c) {
-        bool border = q.x < 3 || q.y < 3 || q.x > w - 3 || q.y > h - 3;
+        bool border = q.x < 4 || q.y < 4 || q.x > w - 4 || q.y > h - 4;
         return border ? Shade(c, 0.6f) : c;
     });
     return pt.ToTexture("billboard");
@@ -397,7 +443,7 @@ std::shared_ptr<kv::Texture2D> FacadeTexture(int style, bool night) {
 }
 
 int BillboardCount() {
-    return 5;
+    return static_cast<int>(std::size(kBoards));
 }
 
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand) {

@@ -1,6 +1,10 @@
 // Textures, sprites and skies of the art kit.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "content/Palette.h"
 #include "content/Skies.h"
 #include "content/Textures.h"
@@ -76,4 +80,43 @@ TEST(ArtKit, SkiesSetTheLightThatSuitsThem) {
         EXPECT_LT(sun->transform()->forward().y, -0.4f) << "the light shines down";
     }
     RenderSettings::Reset();
+}
+
+namespace {
+
+// Texels of a board close to a colour (each channel within tolerance).
+int TexelsNear(const Texture2D& t, const Color& c, float tolerance) {
+    int n = 0;
+    for (const Color32& p : t.pixels()) {
+        Color q(p);
+        if (std::fabs(q.r - c.r) < tolerance && std::fabs(q.g - c.g) < tolerance &&
+            std::fabs(q.b - c.b) < tolerance)
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(ArtKit, BoardsCarryLetteredBrandArtPaintedOnce) {
+    ASSERT_GE(BillboardCount(), 4) << "our logotype and a few sponsors";
+    std::set<std::string> looks;  // each board's texels as bytes
+    for (int i = 0; i < BillboardCount(); ++i) {
+        SCOPED_TRACE(i);
+        auto board = BillboardTexture(i);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(BillboardTexture(i), board) << "painted once and cached";
+        EXPECT_EQ(BillboardTexture(i + BillboardCount()), board) << "brands wrap";
+        // Lettering blends over the background, so a board has many in-between shades, not a flat field.
+        std::set<uint32_t> shades;
+        for (const Color32& p : board->pixels()) shades.insert(p.r << 16 | p.g << 8 | p.b);
+        EXPECT_GT(shades.size(), 40u) << "the board is lettered";
+        const std::vector<Color32>& px = board->pixels();
+        looks.insert(std::string(reinterpret_cast<const char*>(px.data()), px.size() * sizeof(Color32)));
+    }
+    EXPECT_EQ(looks.size(), static_cast<size_t>(BillboardCount())) << "every brand has its own board";
+    // Our own board: white KORVANE lettering over the orange stripe.
+    auto korvane = BillboardTexture(0);
+    EXPECT_GT(TexelsNear(*korvane, Color(1.0f, 0.45f, 0.05f), 0.05f), 1000) << "the orange stripe";
+    EXPECT_GT(TexelsNear(*korvane, Color(0.97f, 0.97f, 0.97f), 0.05f), 1000) << "the white logotype";
 }
