@@ -358,12 +358,22 @@ const kv::Font* BoardFont() {
     return font.get();
 }
 
-// Stamps text centred on centre (texels, y up), px high, blended over what is there.
-void Letter(Painter& pt, const std::string& text, Vector2 centre, float px, const Color& c) {
+float TextWidth(const kv::Font& font, const std::string& text, float px) {
+    float width = 0.0f;
+    for (size_t i = 0; i < text.size();) width += font.Advance(kv::Font::DecodeUtf8(text, i), px);
+    return width;
+}
+
+// Stamps text centred on centre (texels, y up), px high or smaller to fit maxWidth, blended over
+// what is there.
+void Letter(Painter& pt, const std::string& text, Vector2 centre, float px, float maxWidth, const Color& c) {
     const kv::Font* font = BoardFont();
     if (!font) return;
-    float width = 0.0f;
-    for (size_t i = 0; i < text.size();) width += font->Advance(kv::Font::DecodeUtf8(text, i), px);
+    float width = TextWidth(*font, text, px);
+    if (width > maxWidth && width > 0.0f) {
+        px *= maxWidth / width;
+        width = TextWidth(*font, text, px);
+    }
     float pen = centre.x - width * 0.5f;
     float baseline = centre.y - (font->Ascent(px) + font->Descent(px)) * 0.5f;
     for (size_t i = 0; i < text.size();) {
@@ -395,12 +405,14 @@ const BoardArt kBoards[] = {
 };
 
 std::shared_ptr<kv::Texture2D> MakeBillboard(int brand) {
-    const int w = 512, h = 128;  // texels: the board's 4:1 face
+    const int w = 512, h = 128;        // texels: the board's 4:1 face
+    const float kBoardMargin = 28.0f;  // texels kept clear of lettering at each end
     const BoardArt& art = kBoards[Wrap(brand, static_cast<int>(std::size(kBoards)))];
     Painter pt(w, h, art.background);
     // A slanted stripe under the name, the logotype's orange one on our own board.
     pt.Fill(s::Polygon({{40, 18}, {w - 60.0f, 18}, {w - 40.0f, 34}, {60, 34}}), art.stripe);
-    Letter(pt, art.name, {w * 0.5f, h * 0.6f}, brand == 0 ? 76.0f : 52.0f, art.lettering);
+    Letter(pt, art.name, {w * 0.5f, h * 0.6f}, brand == 0 ? 76.0f : 52.0f, w - 2.0f * kBoardMargin,
+           art.lettering);
     pt.Map([&](Vector2 q, Color c) {
         bool border = q.x < 4 || q.y < 4 || q.x > w - 4 || q.y > h - 4;
         return border ? Shade(c, 0.6f) : c;

@@ -113,6 +113,14 @@ TEST(ArtKit, BoardsCarryLetteredBrandArtPaintedOnce) {
         EXPECT_GT(shades.size(), 40u) << "the board is lettered";
         const std::vector<Color32>& px = board->pixels();
         looks.insert(std::string(reinterpret_cast<const char*>(px.data()), px.size() * sizeof(Color32)));
+        // Long names are shrunk to fit: the ends of the board, inside its frame, stay plain.
+        Color plain = board->GetPixel(10, board->height() / 2);
+        for (int y = 8; y < board->height() - 8; ++y)
+            for (int x : {8, 12, board->width() - 13, board->width() - 9})
+                ASSERT_LT(std::fabs(board->GetPixel(x, y).r - plain.r) +
+                              std::fabs(board->GetPixel(x, y).g - plain.g),
+                          0.02f)
+                    << "lettering reaches the edge at " << x << "," << y;
     }
     EXPECT_EQ(looks.size(), static_cast<size_t>(BillboardCount())) << "every brand has its own board";
     // Our own board: white KORVANE lettering over the orange stripe.
