@@ -1,6 +1,7 @@
 #include "content/BikeModels.h"
 
 #include <cmath>
+#include <memory>
 
 #include "content/BikeBuilder.h"
 #include "content/Palette.h"
@@ -556,20 +557,43 @@ BikeParts BuildBikeModel(int bikeIndex, GameObject* parent) {
     return BuildBikeModel(bikeIndex, parent, BikeModelOptions{});
 }
 
-BikeParts BuildBikeModel(int bikeIndex, GameObject* parent, const BikeModelOptions& options) {
-    const BikeStyle& style = BikeStyleAt(bikeIndex);
+namespace {
+
+// A bike's generated meshes and key points: built once per bike and shared by every copy, so the
+// garage's eighteen bikes and a race's grid share one set of buffers per model.
+struct BikeShape {
+    BikeFrame frame;
+    Extras extras;
+    std::shared_ptr<kv::Mesh> body, bars, frontWheel, rearWheel, lamp, brakeGlow;
+};
+
+BikeShape MakeShape(const BikeStyle& style) {
     Layout layout = LayoutFor(style.kind);
     BikeBuilder b(style, layout.headHeight, layout.seatZ);
-    Extras x;
-    BuildBody(b, x);
-    const BikeMaterials& shared = SharedBikeMaterials();
+    BikeShape shape;
+    BuildBody(b, shape.extras);
+    shape.frame = b.f;
+    shape.body = b.body.Build(style.name + " body");
+    shape.bars = b.bars.Build(style.name + " steering");
+    bool knobby = style.kind == K::Dirt;
+    shape.frontWheel = BikeBuilder::WheelMesh(style.frontRadius, style.frontWidth, knobby);
+    shape.rearWheel = BikeBuilder::WheelMesh(style.rearRadius, style.rearWidth, knobby);
+    shape.lamp = LampMesh(shape.extras);
+    kv::MeshBuilder glow;
+    glow.AddBox(shape.extras.brakeLight, shape.extras.brakeLightSize + Vector3(0.01f, 0.01f, 0.0f));
+    shape.brakeGlow = glow.Build("brake light");
+    return shape;
+}
 
-    BikeParts parts;
-    parts.root = parent ? parent : GameObject::Create(style.name);
-    parts.posture = style.posture;
-    parts.wheelbase = style.wheelbase;
-    parts.frontWheelRadius = style.frontRadius;
-    parts.rearWheelRadius = style.rearRadius;
+const BikeShape& ShapeOf(int bikeIndex) {
+    static std::vector<std::unique_ptr<BikeShape>> shapes(static_cast<size_t>(BikeModelCount()));
+    int n = BikeModelCount();
+    auto& slot = shapes[static_cast<size_t>(((bikeIndex % n) + n) % n)];
+    if (!slot) slot = std::make_unique<BikeShape>(MakeShape(BikeStyleAt(bikeIndex)));
+    return *slot;
+}
+
+void MakeMaterials(BikeParts& parts, const BikeStyle& style, const BikeModelOptions& options) {
     parts.bodyMaterial = std::make_shared<kv::Material>(kv::Shader::Lit());
     parts.bodyMaterial->name = style.name + " body";
     parts.bodyMaterial->SetMainTexture(PaintTexture(options.paint < 0 ? style.paint : options.paint));
@@ -578,45 +602,41 @@ BikeParts BuildBikeModel(int bikeIndex, GameObject* parent, const BikeModelOptio
     parts.rimMaterial->name = style.name + " rims";
     parts.rimMaterial->SetMainTexture(RimTexture(options.rim < 0 ? style.rim : options.rim));
     parts.rimMaterial->SetFloat("_Glossiness", 0.6f);
+}
 
-    parts.model = Child("Model", parts.root);
-    parts.body = Child("Body", parts.model);
-    parts.bodyRenderer = parts.body->AddComponent<kv::MeshRenderer>();
-    parts.bodyRenderer->SetSharedMesh(b.body.Build(style.name + " body"));
-    parts.bodyRenderer->SetSharedMaterials(BodyMaterials(parts.bodyMaterial));
-
+void AddSteeringAndWheels(BikeParts& parts, const BikeStyle& style, const BikeShape& shape,
+                          const BikeModelOptions& options) {
+    const BikeMaterials& shared = SharedBikeMaterials();
     float rake = style.rake;
     Quaternion raked = Quaternion::Euler(-rake, 0, 0);
     if (options.steeringHead) {
-        parts.steeringHead = Child("SteeringHead", parts.model, b.f.head, raked);
+        parts.steeringHead = Child("SteeringHead", parts.model, shape.frame.head, raked);
         parts.handlebars = Child("Handlebars", parts.steeringHead);
     } else {
-        parts.handlebars = Child("Handlebars", parts.model, b.f.head, raked);
+        parts.handlebars = Child("Handlebars", parts.model, shape.frame.head, raked);
     }
     auto* barsRenderer = parts.handlebars->AddComponent<kv::MeshRenderer>();
-    barsRenderer->SetSharedMesh(b.bars.Build(style.name + " steering"));
+    barsRenderer->SetSharedMesh(shape.bars);
     barsRenderer->SetSharedMaterials(BodyMaterials(parts.bodyMaterial));
-    bool knobby = style.kind == K::Dirt;
     std::vector<std::shared_ptr<kv::Material>> wheelMats = {shared.rubber, parts.rimMaterial, shared.hub};
     parts.frontWheel = Child("FrontWheel", options.steeringHead ? parts.steeringHead : parts.handlebars,
-                             Vector3(0, -b.f.forkLength, 0), Quaternion::Euler(rake, 0, 0));
-    auto* fw = parts.frontWheel->AddComponent<kv::MeshRenderer>(
-        BikeBuilder::WheelMesh(style.frontRadius, style.frontWidth, knobby), nullptr);
+                             Vector3(0, -shape.frame.forkLength, 0), Quaternion::Euler(rake, 0, 0));
+    auto* fw = parts.frontWheel->AddComponent<kv::MeshRenderer>(shape.frontWheel, nullptr);
     fw->SetSharedMaterials(wheelMats);
-    parts.rearWheel = Child("RearWheel", parts.model, b.f.rearAxle);
-    auto* rw = parts.rearWheel->AddComponent<kv::MeshRenderer>(
-        BikeBuilder::WheelMesh(style.rearRadius, style.rearWidth, knobby), nullptr);
+    parts.rearWheel = Child("RearWheel", parts.model, shape.frame.rearAxle);
+    auto* rw = parts.rearWheel->AddComponent<kv::MeshRenderer>(shape.rearWheel, nullptr);
     rw->SetSharedMaterials(wheelMats);
     parts.rimRenderers = {fw, rw};
+}
 
+void AddLightsAndPoints(BikeParts& parts, const BikeShape& shape) {
+    const BikeMaterials& shared = SharedBikeMaterials();
+    const Extras& x = shape.extras;
     parts.headlight = Child("Headlight", x.lampOnBars ? parts.handlebars : parts.model);
-    parts.headlight->AddComponent<kv::MeshRenderer>(LampMesh(x), shared.headGlow)->castShadows = false;
+    parts.headlight->AddComponent<kv::MeshRenderer>(shape.lamp, shared.headGlow)->castShadows = false;
 
     parts.brakeLights = Child("BrakeLights", parts.model);
-    kv::MeshBuilder glow;
-    glow.AddBox(x.brakeLight, x.brakeLightSize + Vector3(0.01f, 0.01f, 0.0f));
-    parts.brakeLights->AddComponent<kv::MeshRenderer>(glow.Build("brake light"), shared.brakeGlow)
-        ->castShadows = false;
+    parts.brakeLights->AddComponent<kv::MeshRenderer>(shape.brakeGlow, shared.brakeGlow)->castShadows = false;
     parts.brakeLights->SetActive(false);
 
     parts.nitroGroup = Child("NitroGroup", parts.model);
@@ -626,7 +646,30 @@ BikeParts BuildBikeModel(int bikeIndex, GameObject* parent, const BikeModelOptio
             Child(i == 0 ? "Nitro0" : "Nitro1", parts.nitroGroup, tip, Quaternion::Euler(-8, 180, 0));
         parts.nitroEmitters.push_back(AddNitroFlame(e));
     }
-    parts.seat = Child("Seat", parts.model, b.f.seat);
+    parts.seat = Child("Seat", parts.model, shape.frame.seat);
+}
+
+}  // namespace
+
+BikeParts BuildBikeModel(int bikeIndex, GameObject* parent, const BikeModelOptions& options) {
+    const BikeStyle& style = BikeStyleAt(bikeIndex);
+    const BikeShape& shape = ShapeOf(bikeIndex);
+
+    BikeParts parts;
+    parts.root = parent ? parent : GameObject::Create(style.name);
+    parts.posture = style.posture;
+    parts.wheelbase = style.wheelbase;
+    parts.frontWheelRadius = style.frontRadius;
+    parts.rearWheelRadius = style.rearRadius;
+    MakeMaterials(parts, style, options);
+
+    parts.model = Child("Model", parts.root);
+    parts.body = Child("Body", parts.model);
+    parts.bodyRenderer = parts.body->AddComponent<kv::MeshRenderer>();
+    parts.bodyRenderer->SetSharedMesh(shape.body);
+    parts.bodyRenderer->SetSharedMaterials(BodyMaterials(parts.bodyMaterial));
+    AddSteeringAndWheels(parts, style, shape, options);
+    AddLightsAndPoints(parts, shape);
     return parts;
 }
 

@@ -83,6 +83,12 @@ TEST(BikeModels, EveryBikeHasItsPartsAndSitsOnItsWheels) {
     BikeParts a = BuildBikeModel(0, nullptr), b = BuildBikeModel(0, nullptr);
     EXPECT_NE(a.bodyMaterial, b.bodyMaterial);
     EXPECT_EQ(a.bodyRenderer->sharedMesh(), a.bodyRenderer->sharedMesh());
+    // ...over meshes built once per model and shared by every copy.
+    EXPECT_EQ(a.bodyRenderer->sharedMesh(), b.bodyRenderer->sharedMesh());
+    EXPECT_EQ(a.rimRenderers[0]->sharedMesh(), b.rimRenderers[0]->sharedMesh());
+    EXPECT_NE(a.rimMaterial, b.rimMaterial);
+    BikeParts other = BuildBikeModel(1, nullptr);
+    EXPECT_NE(other.bodyRenderer->sharedMesh(), a.bodyRenderer->sharedMesh());
 }
 
 TEST(BikeModels, IndicesWrapAndNitroFlamesBurn) {
