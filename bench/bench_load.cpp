@@ -4,7 +4,19 @@
 // screen starts. The goal: a race scene ready within 0.5 s of the loading screen's start.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+
 #include "content/Textures.h"
+#include "flow/LoadingScene.h"
+#include "flow/SceneNames.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -47,6 +59,75 @@ void BM_RaceKitWarm(benchmark::State& state) {
     for (auto _ : state) FetchRaceKit();
 }
 BENCHMARK(BM_RaceKitWarm)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The BikeLab scene (road, kerbs, gravel, barriers, boards: the kit a race track uses) without a
+// GPU, in a game set up as the application does. Cold clears the painted textures first; via the
+// loading screen runs its frames (headless, so they cost little) until the scene is active. The
+// loading screen's minimum time (World::asyncLoadSeconds of the clock) is not in these figures.
+// Materials keep their textures for the process, so only a process's first load is truly cold: run
+// each cold benchmark in a process of its own (--benchmark_filter); run together, only the first
+// repetition of a process is cold.
+void BikeLabLoad(benchmark::State& state, bool cold, bool viaLoadingScreen) {
+    kv::Log::SetQuiet(true);
+    kv::PrefStore prefs;
+    kv::PlayerPrefs::SetStore(&prefs);
+    kv::AppOptions options;
+    options.headless = true;
+    constexpr int kMaxFrames = 1000;  // far past the loading screen's minimum time
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<kv::World>();
+        kv::AddEngineSubsystems(*world, options);
+        std::string error;
+        if (!SetupGame(*world, options, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        world->AddSubsystem<kv::Renderer>();
+        world->LoadSceneNow(SceneNames::kMenu);
+        if (cold) content::ClearTextureCache();
+        state.ResumeTiming();
+        if (viaLoadingScreen) {
+            LoadingScene::NextScene = SceneNames::kBikeLab;
+            world->LoadSceneNow(SceneNames::kLoading);
+            for (int i = 0; i < kMaxFrames && world->activeScene().name() != SceneNames::kBikeLab; ++i)
+                world->Frame(1.0f / 60.0f);
+        } else {
+            world->LoadSceneNow(SceneNames::kBikeLab);
+        }
+        world->Frame(1.0f / 60.0f);
+        state.PauseTiming();
+        content::WaitForPrepaint();
+        world.reset();
+        state.ResumeTiming();
+    }
+    kv::PlayerPrefs::SetStore(nullptr);
+}
+
+void BM_BikeLabCold_Direct(benchmark::State& state) {
+    BikeLabLoad(state, true, false);
+}
+BENCHMARK(BM_BikeLabCold_Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+void BM_BikeLabCold_ViaLoadingScreen(benchmark::State& state) {
+    BikeLabLoad(state, true, true);
+}
+BENCHMARK(BM_BikeLabCold_ViaLoadingScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+void BM_BikeLabWarm_Direct(benchmark::State& state) {
+    BikeLabLoad(state, false, false);
+}
+BENCHMARK(BM_BikeLabWarm_Direct)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+void BM_BikeLabWarm_ViaLoadingScreen(benchmark::State& state) {
+    BikeLabLoad(state, false, true);
+}
+BENCHMARK(BM_BikeLabWarm_ViaLoadingScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
 
