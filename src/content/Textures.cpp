@@ -441,7 +441,11 @@ namespace {
 class Prepainter {
 public:
     static Prepainter& Get() {
-        CacheOf(kPaintCache);  // the caches outlive the workers
+        // What the workers touch is made first, so it outlives them at exit.
+        CacheOf(kPaintCache);
+        CacheMutex();
+        Paints();
+        RimStyles();
         static Prepainter p;
         return p;
     }
@@ -449,6 +453,8 @@ public:
 
     void Start(const std::vector<std::function<void()>>& jobs) {
         std::lock_guard lock(mutex_);
+        // The last load's workers are done by now (or nearly): join them rather than pile them up.
+        JoinAll();
         auto shared = std::make_shared<std::vector<std::function<void()>>>(jobs);
         auto next = std::make_shared<std::atomic<size_t>>(0);
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -460,11 +466,15 @@ public:
     }
     void Wait() {
         std::lock_guard lock(mutex_);
+        JoinAll();
+    }
+
+private:
+    void JoinAll() {
         for (auto& w : workers_) w.join();
         workers_.clear();
     }
 
-private:
     // Painting is memory-bound past a few threads, and the machine runs the game's own thread too.
     static constexpr size_t kMaxWorkers = 4;
     std::mutex mutex_;
