@@ -8,10 +8,15 @@
 namespace kv {
 
 std::string UsageText() {
-    return "usage: korvane [options]\n"
-           "  --headless            no window and no sound; the clock advances by --frame-time each frame\n"
-           "  --demo                a headless demo that prints what the game does\n"
-           "  --seed N              seed of the random numbers (repeatable runs)\n"
+    return std::string(
+               "usage: korvane [options]\n"
+               "  --headless            no window and no sound; the clock advances by --frame-time each "
+               "frame;\n"
+               "                        without --seconds or --script it runs until the game quits\n"
+               "  --demo                a headless demo that prints what the game does\n"
+               "  --seed N              seed of the random numbers, 0 to ") +
+           std::to_string(kMaxSeed) +
+           " (repeatable runs)\n"
            "  --data-dir DIR        folder of the player's saved data (default: $XDG_DATA_HOME/korvane)\n"
            "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built "
            "with)\n"
