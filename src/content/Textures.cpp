@@ -1,9 +1,15 @@
 #include "content/Textures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "content/Painter.h"
 #include "content/Palette.h"
@@ -20,7 +26,9 @@ namespace s = sdf;
 
 namespace {
 
-using Cache = std::map<int, std::shared_ptr<kv::Texture2D>>;
+// A texture is painted once: by the first caller, or by a prepaint worker that got there first, in
+// which case the caller waits for that painting instead of starting its own.
+using Cache = std::map<int, std::shared_future<std::shared_ptr<kv::Texture2D>>>;
 enum CacheSlot {
     kPaintCache,
     kRimCache,
@@ -31,6 +39,11 @@ enum CacheSlot {
     kCacheSlots
 };
 
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
 Cache& CacheOf(CacheSlot slot) {
     static Cache caches[kCacheSlots];
     return caches[slot];
@@ -39,13 +52,22 @@ Cache& CacheOf(CacheSlot slot) {
 template <class Make>
 // make is kept to paint the texture again, so it holds its values, not references.
 std::shared_ptr<kv::Texture2D> Cached(CacheSlot slot, int key, Make make) {
-    Cache& cache = CacheOf(slot);
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    std::promise<std::shared_ptr<kv::Texture2D>> painted;
+    std::shared_future<std::shared_ptr<kv::Texture2D>> pending;
+    {
+        std::lock_guard lock(CacheMutex());
+        Cache& cache = CacheOf(slot);
+        auto it = cache.find(key);
+        if (it == cache.end())
+            cache[key] = painted.get_future().share();
+        else
+            pending = it->second;
+    }
+    if (pending.valid()) return pending.get();
     auto t = make();
     // The card keeps the pixels once they are up; they are painted again if anything reads them.
     t->ReleaseCopyAfterUpload([make] { return make()->pixels(); });
-    cache[key] = t;
+    painted.set_value(t);
     return t;
 }
 
@@ -369,6 +391,9 @@ float TextWidth(const kv::Font& font, const std::string& text, float px) {
 void Letter(Painter& pt, const std::string& text, Vector2 centre, float px, float maxWidth, const Color& c) {
     const kv::Font* font = BoardFont();
     if (!font) return;
+    // The face fills its glyph table as it goes, and boards are prepainted on several threads.
+    static std::mutex fontMutex;
+    std::lock_guard<std::mutex> lock(fontMutex);
     float width = TextWidth(*font, text, px);
     if (width > maxWidth && width > 0.0f) {
         px *= maxWidth / width;
@@ -463,7 +488,71 @@ std::shared_ptr<kv::Texture2D> BillboardTexture(int brand) {
     return Cached(kBillboardCache, i, [=] { return MakeBillboard(i); });
 }
 
+namespace {
+
+// Worker threads that paint a list of kit textures; joined before the caches go at exit.
+class Prepainter {
+public:
+    static Prepainter& Get() {
+        // What the workers touch is made first, so it outlives them at exit.
+        CacheOf(kPaintCache);
+        CacheMutex();
+        Paints();
+        RimStyles();
+        static Prepainter p;
+        return p;
+    }
+    ~Prepainter() { Wait(); }
+
+    void Start(const std::vector<std::function<void()>>& jobs) {
+        std::lock_guard lock(mutex_);
+        // The last load's workers are done by now (or nearly): join them rather than pile them up.
+        JoinAll();
+        auto shared = std::make_shared<std::vector<std::function<void()>>>(jobs);
+        auto next = std::make_shared<std::atomic<size_t>>(0);
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t count = std::min<size_t>({kMaxWorkers, cores - 1, jobs.size()});
+        for (size_t i = 0; i < count; ++i)
+            workers_.emplace_back([shared, next] {
+                for (size_t j = (*next)++; j < shared->size(); j = (*next)++) (*shared)[j]();
+            });
+    }
+    void Wait() {
+        std::lock_guard lock(mutex_);
+        JoinAll();
+    }
+
+private:
+    void JoinAll() {
+        for (auto& w : workers_) w.join();
+        workers_.clear();
+    }
+
+    // Painting is memory-bound past a few threads, and the machine runs the game's own thread too.
+    static constexpr size_t kMaxWorkers = 4;
+    std::mutex mutex_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void PrepaintRaceKit() {
+    std::vector<std::function<void()>> jobs;
+    for (int s = 0; s <= static_cast<int>(Surface::Gravel); ++s)
+        jobs.push_back([s] { SurfaceTexture(static_cast<Surface>(s)); });
+    for (int style = 0; style < FacadeStyleCount(); ++style)
+        for (bool night : {false, true}) jobs.push_back([style, night] { FacadeTexture(style, night); });
+    for (int b = 0; b < BillboardCount(); ++b) jobs.push_back([b] { BillboardTexture(b); });
+    Prepainter::Get().Start(jobs);
+}
+
+void WaitForPrepaint() {
+    Prepainter::Get().Wait();
+}
+
 void ClearTextureCache() {
+    WaitForPrepaint();
+    std::lock_guard lock(CacheMutex());
     for (int i = 0; i < kCacheSlots; ++i) CacheOf(static_cast<CacheSlot>(i)).clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Generated textures of the art kit. Each is made once on first use and shared afterwards.
+// Generated textures of the art kit. Each is made once on first use (or by a prepaint) and shared
+// afterwards; safe to call from any thread.
 #include <memory>
 
 #include "platform/render/Texture2D.h"
@@ -35,6 +36,13 @@ int FacadeStyleCount();
 // Trackside advertising boards for made-up brands.
 std::shared_ptr<kv::Texture2D> BillboardTexture(int brand);
 int BillboardCount();
+
+// Starts painting the textures a race track is built from (surfaces, building fronts, boards) on
+// worker threads and returns at once; a later call for one of them waits for its painting instead
+// of painting it again. Called when a load starts, so the painting runs while the loading bar moves.
+void PrepaintRaceKit();
+// Blocks until every prepaint started so far is done.
+void WaitForPrepaint();
 
 // Forgets every texture made so far (textures still held elsewhere live on); the next call paints
 // afresh. For benchmarks of the painting.

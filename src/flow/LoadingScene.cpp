@@ -1,5 +1,6 @@
 #include "flow/LoadingScene.h"
 
+#include "content/Textures.h"
 #include "flow/SceneNames.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
@@ -14,7 +15,11 @@ std::string LoadingScene::LabelFor(float progress) {
     return kv::Format(Texts::Get("loading.progress"), kv::FormatGeneral(progress * 100.0f));
 }
 
-void LoadingScene::Start() { StartCoroutine(LoadRoutine()); }
+void LoadingScene::Start() {
+    // The track's textures are painted on other threads while the bar moves, not in the load's frame.
+    content::PrepaintRaceKit();
+    StartCoroutine(LoadRoutine());
+}
 
 kv::Routine LoadingScene::LoadRoutine() {
     co_await kv::NextFrame{};  // the screen is drawn once before any work

@@ -227,6 +227,10 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             }
             commands = std::move(parsed.commands);
         }
+        const std::optional<size_t> scriptCommands =
+            scriptPath.empty() ? std::nullopt : std::optional<size_t>(commands.size());
+        if (std::string note = RunLengthNote(o, scriptCommands); !note.empty())
+            std::cerr << "korvane: " << note << "\n";
 
         std::string first = o.scene.empty() ? world.SceneNameAt(0) : o.scene;
         if (!world.HasScene(first)) {
@@ -268,7 +272,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         }
 
         Run run{o, world, nullptr, window.get(), events.get()};
-        if (!commands.empty()) {
+        // An empty script is a finished one, so the run ends instead of going on with no end given.
+        if (scriptCommands) {
             ScriptHooks hooks;
             hooks.key = [input](const std::string& key, bool down) { input->SetKey(key, down); };
             hooks.tilt = [input](float x, float y, float z) { input->SetAcceleration(Vector3(x, y, z)); };
@@ -292,7 +297,7 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
                 if (code == kExitOk) code = kExitStartFailed;
             }
         }
-        PlayerPrefs::SaveIfDirty();
+        if (auto* saver = world.GetSubsystem<PrefsSaver>()) saver->SaveNow();
     }
     PlayerPrefs::SetStore(nullptr);
     Log::SetSink({});

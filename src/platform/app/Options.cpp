@@ -3,14 +3,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace kv {
 
 std::string UsageText() {
-    return "usage: korvane [options]\n"
-           "  --headless            no window and no sound; the clock advances by --frame-time each frame\n"
-           "  --demo                a headless demo that prints what the game does\n"
-           "  --seed N              seed of the random numbers (repeatable runs)\n"
+    return std::string(
+               "usage: korvane [options]\n"
+               "  --headless            no window and no sound; the clock advances by --frame-time each "
+               "frame;\n"
+               "                        without --seconds or --script it runs until the game quits\n"
+               "  --demo                a headless demo that prints what the game does\n"
+               "  --seed N              seed of the random numbers, 0 to ") +
+           std::to_string(kMaxSeed) +
+           " (repeatable runs)\n"
            "  --data-dir DIR        folder of the player's saved data (default: $XDG_DATA_HOME/korvane)\n"
            "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built "
            "with)\n"
@@ -24,6 +30,28 @@ std::string UsageText() {
            "  --ads test|off|fail   the advert network: simulated (default), none, or always failing\n"
            "  --verbose             print the game's log as it runs\n"
            "  --help, --version\n";
+}
+
+std::optional<unsigned long long> ParseSeed(const std::string& text) {
+    // strtoull would take "-1" as the largest seed and an overflow as a silent clamp.
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    unsigned long long seed = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const unsigned long long digit = static_cast<unsigned long long>(c - '0');
+        if (seed > (kMaxSeed - digit) / 10) return std::nullopt;
+        seed = seed * 10 + digit;
+    }
+    return seed;
+}
+
+std::string RunLengthNote(const AppOptions& options, std::optional<size_t> scriptCommands) {
+    if (scriptCommands && *scriptCommands == 0 && !options.seconds)
+        return "the script " + options.script + " has no commands, so the run ends at once";
+    if (options.headless && !options.demo && !options.seconds && !scriptCommands)
+        return "a headless run without --seconds or --script goes on until the game quits; stop it with "
+               "Ctrl+C";
+    return {};
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -53,10 +81,11 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            char* end = nullptr;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end) return {o, "--seed needs a whole number, not \"" + v + "\""};
-            o.seed = s;
+            std::optional<unsigned long long> s = ParseSeed(v);
+            if (!s)
+                return {o, "--seed needs a whole number from 0 to " + std::to_string(kMaxSeed) + ", not \"" +
+                               v + "\""};
+            o.seed = *s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {

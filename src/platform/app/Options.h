@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,16 @@ struct OptionsResult {
     std::string error;  // empty when the command line is good
 };
 
+inline constexpr unsigned long long kMaxSeed = std::numeric_limits<unsigned long long>::max();
+// A seed in plain decimal digits from 0 to kMaxSeed; nullopt for a sign, a stray character or an
+// overflow.
+std::optional<unsigned long long> ParseSeed(const std::string& text);
+
 OptionsResult ParseOptions(const std::vector<std::string>& args);
+// One sentence for the console when a run would otherwise go on or stop without a word: a headless
+// run with no end given, or a script with no commands (which ends the run at once). Empty when
+// there is nothing to say. scriptCommands is the script's command count, nullopt without a script.
+std::string RunLengthNote(const AppOptions& options, std::optional<size_t> scriptCommands);
 std::string UsageText();
 
 }  // namespace kv

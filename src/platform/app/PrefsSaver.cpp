@@ -1,5 +1,7 @@
 #include "platform/app/PrefsSaver.h"
 
+#include <iostream>
+
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace kv {
@@ -20,8 +22,26 @@ void PrefsSaver::OnSceneUnloading(Scene&) {
 
 void PrefsSaver::SaveNow() {
     if (!PlayerPrefs::Store().IsDirty()) return;
-    PlayerPrefs::SaveIfDirty();
+    Report(PlayerPrefs::SaveIfDirty());
     lastSave_ = world ? world->time.realtime : 0.0;
+}
+
+void PrefsSaver::Report(const PrefResult& result) {
+    if (result.ok) {
+        told_ = false;
+        return;
+    }
+    // A store that could not read its file at start said so then, and saves nothing on purpose.
+    const PrefStore& store = PlayerPrefs::Store();
+    if (told_ || store.SavingOff()) return;
+    told_ = true;
+    const std::string sentence = "korvane: progress cannot be saved in the folder " +
+                                 store.Folder().string() + " (" + result.error +
+                                 "); the game goes on without saving.";
+    if (tell)
+        tell(sentence);
+    else
+        std::cerr << sentence << "\n";
 }
 
 }  // namespace kv

@@ -26,8 +26,8 @@ nlohmann::json PrefEntry(const PrefStore& store, const std::string& key, PrefTyp
             break;
     }
     const std::string text = store.GetString(key);
-    if (PrefCodec::IsValidUtf8(text)) return {{"type", "text"}, {"value", text}};
-    return {{"type", "text"}, {"bytes", PrefCodec::ToHex(text)}};
+    if (PrefCodec::IsValidUtf8(text)) return {{"type", "string"}, {"value", text}};
+    return {{"type", "string"}, {"bytes", PrefCodec::ToHex(text)}};
 }
 
 // Keys that are not valid UTF-8 go, hex-encoded, under "prefsHexKeys", as in the store's file.

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/app/PrefsSaver.h"
 #include "platform/core/World.h"
@@ -93,6 +96,31 @@ TEST_F(PrefsSaverTest, SceneChangesAndPausesSaveAtOnce) {
     world.Frame(kFrame);
     EXPECT_EQ(Saved(), 0.3f);
     EXPECT_EQ(saves, before + 2);
+}
+
+TEST_F(PrefsSaverTest, AFullDiskIsSaidOnceNamingTheFolderAndAgainOnlyAfterASaveWorked) {
+    std::vector<std::string> said;
+    saver->tell = [&](const std::string& sentence) { said.push_back(sentence); };
+    bool diskFull = true;
+    test::ScopedFileFaults full{[&](FileOp op, const std::filesystem::path&) {
+        return diskFull && op == FileOp::Write ? ENOSPC : 0;
+    }};
+    for (int i = 1; i <= 120; ++i) {  // two seconds of a moving slider, each frame a failed save
+        PlayerPrefs::SetFloat("MasterVolume", static_cast<float>(i) / 120.0f);
+        world.Frame(kFrame);
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("the folder " + dir.path().string()), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find('\n'), std::string::npos) << "one sentence on one line";
+    EXPECT_TRUE(store.IsDirty()) << "kept for the next try";
+
+    diskFull = false;
+    world.RunFor(0.5f, kFrame);
+    EXPECT_EQ(Saved(), 1.0f);
+    diskFull = true;
+    PlayerPrefs::SetFloat("MasterVolume", 0.25f);
+    saver->SaveNow();
+    EXPECT_EQ(said.size(), 2u) << "a new failure after a good save is news";
 }
 
 // The game's own path under kill -9: a world whose frames change the store every frame and save

@@ -87,8 +87,8 @@ TEST_F(StateSnapshot, TextsAndKeysThatAreNotUtf8AreWrittenAsHex) {
     std::string error;
     ASSERT_TRUE(WriteStateJson(world, path.string(), &error)) << error;
     const auto j = nlohmann::json::parse(test::ReadFile(path));
-    EXPECT_EQ(j["prefs"]["PlayerName"], (nlohmann::json{{"type", "text"}, {"bytes", "52ff6469"}}));
-    EXPECT_EQ(j["prefs"]["Plain"], (nlohmann::json{{"type", "text"}, {"value", "Tilt"}}));
+    EXPECT_EQ(j["prefs"]["PlayerName"], (nlohmann::json{{"type", "string"}, {"bytes", "52ff6469"}}));
+    EXPECT_EQ(j["prefs"]["Plain"], (nlohmann::json{{"type", "string"}, {"value", "Tilt"}}));
     EXPECT_EQ(j["prefsHexKeys"]["6b6579c3"], (nlohmann::json{{"type", "int"}, {"value", 7}}));
     EXPECT_FALSE(j["prefs"].contains(std::string("key\xc3", 4)));
 }
