@@ -22,7 +22,7 @@ public:
 
     static kv::Ref<PlayerControl> mee;  // the player's control of the current race
 
-    InputTypes inputType = InputTypes::Desktop;  // scene setting
+    InputTypes inputType = InputTypes::Automatic;  // scene setting; ControlModeSwitch follows the hands
     kv::Ref<Motorbike_Controller> bike_controller;
     MobileSteerType mobileSteerType = MobileSteerType::TiltToSteer;
     bool autoAcceleration = false;
