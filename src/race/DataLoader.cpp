@@ -10,7 +10,7 @@ void DataLoader::LoadRacePreferences() {
     if (RaceManager* race = RaceManager::instance.get()) LoadInto(*race);
 }
 
-void DataLoader::LoadInto(RaceManager& race) {
+void DataLoader::LoadInto(RaceManager& race) const {
     if (PlayerPrefs::HasKey(Keys::kPlayerName)) {
         std::string name = PlayerPrefs::GetString(Keys::kPlayerName);
         if (!name.empty()) race.playerName = name;
@@ -22,7 +22,7 @@ void DataLoader::LoadInto(RaceManager& race) {
         auto difficulty = AiDifficultyFromName(PlayerPrefs::GetString(Keys::kAiDifficulty));
         if (difficulty && *difficulty != AiDifficulty::Custom) race.aiDifficulty = *difficulty;
     }
-    if (PlayerPrefs::HasKey(Keys::kRaceType)) {
+    if (loadRaceType && PlayerPrefs::HasKey(Keys::kRaceType)) {
         if (auto type = RaceTypeFromName(PlayerPrefs::GetString(Keys::kRaceType))) race._raceType = *type;
     }
 }

@@ -8,8 +8,12 @@ class RaceManager;
 
 class DataLoader : public kv::Behaviour {
 public:
+    // Scene setting. The free-ride scene keeps its own race type: the menu does not write
+    // "RaceType" for free ride, so the stored one is the last career race's.
+    bool loadRaceType = true;
+
     // Writes RaceManager::instance's fields; nothing happens without a live race manager.
     void LoadRacePreferences();
     // The same into a given race manager.
-    static void LoadInto(RaceManager& race);
+    void LoadInto(RaceManager& race) const;
 };

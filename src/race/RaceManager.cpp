@@ -66,7 +66,7 @@ void RaceManager::Awake() {
     // The loader sits beside the race manager; without one the scene's values stay.
     DataLoader* loader = GetComponent<DataLoader>();
     if (!loader) loader = kv::FindObjectOfType<DataLoader>();
-    if (loader) DataLoader::LoadInto(*this);
+    if (loader) loader->LoadInto(*this);
 }
 
 void RaceManager::OnDestroy() {
