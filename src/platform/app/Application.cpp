@@ -10,23 +10,24 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdsSubsystem.h"
+#include "platform/app/Autopilot.h"
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/input/SdlEvents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/DataDir.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/prefs/DataDir.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 namespace kv {
 
@@ -197,7 +198,9 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         InputSystem* input = world.GetSubsystem<InputSystem>();
         if (o.demo) {
             // The demo tells what happens, line by line: scene changes and the game's own notes.
-            world.onSceneChanged = [](const std::string& name) { std::cout << "scene: " << name << std::endl; };
+            world.onSceneChanged = [](const std::string& name) {
+                std::cout << "scene: " << name << std::endl;
+            };
             Log::SetSink([](LogLevel level, const std::string& line) {
                 if (level == LogLevel::Info)
                     std::cout << "  " << line.substr(line.find(' ', line.find(' ') + 1) + 1) << std::endl;
@@ -212,6 +215,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             PlayerPrefs::SetStore(nullptr);
             return kExitStartFailed;
         }
+
+        if (o.autopilot) Autopilot::Set(true);
 
         std::vector<ScriptCommand> commands;
         std::string scriptPath = o.script;
@@ -246,7 +251,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             }
             window = std::move(wr.window);
         }
-        Renderer* renderer = window ? world.AddSubsystem<Renderer>(window.get()) : world.AddSubsystem<Renderer>();
+        Renderer* renderer =
+            window ? world.AddSubsystem<Renderer>(window.get()) : world.AddSubsystem<Renderer>();
         if (!renderer->ok()) {
             std::cerr << "korvane: " << renderer->error() << "\n";
             PlayerPrefs::SetStore(nullptr);
@@ -254,7 +260,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         }
         std::unique_ptr<SdlEvents> events;
         if (window && !o.headless) {
-            events = std::make_unique<SdlEvents>(world.GetSubsystem<InputSystem>(), EventSystem::Ensure(world));
+            events =
+                std::make_unique<SdlEvents>(world.GetSubsystem<InputSystem>(), EventSystem::Ensure(world));
             std::string err;
             if (!events->Init(&err)) Log::Warning(err);  // the keyboard and the mouse still work
         }
@@ -274,7 +281,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
         else
             run.Headless();
         code = run.exitCode;
-        if (!o.screenshot.empty() && !run.TakeScreenshot(o.screenshot) && code == kExitOk) code = kExitStartFailed;
+        if (!o.screenshot.empty() && !run.TakeScreenshot(o.screenshot) && code == kExitOk)
+            code = kExitStartFailed;
 
         if (!o.stateJson.empty()) {
             std::string err;

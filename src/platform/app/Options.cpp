@@ -11,7 +11,8 @@ std::string UsageText() {
            "  --demo                a headless demo that prints what the game does\n"
            "  --seed N              seed of the random numbers (repeatable runs)\n"
            "  --data-dir DIR        folder of the player's saved data (default: $XDG_DATA_HOME/korvane)\n"
-           "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built with)\n"
+           "  --assets DIR          folder of the game's catalogues (default: the data/ folder it was built "
+           "with)\n"
            "  --frame-time S        seconds per frame in headless runs (default 0.0166667)\n"
            "  --scene NAME          start in that scene instead of the boot scene\n"
            "  --seconds S           stop after S seconds of game time\n"
@@ -19,8 +20,33 @@ std::string UsageText() {
            "  --state-json FILE     write the game's state to FILE at exit\n"
            "  --screenshot FILE     write a PNG of the last frame to FILE at exit\n"
            "  --ads test|off|fail   the advert network: simulated (default), none, or always failing\n"
+           "  --race THEME:LEVEL    open a career level (stadium, beach or city; 1 to 20), or --race "
+           "freeride,\n"
+           "                        through the menu's own hand-off, whatever is unlocked; a fresh data\n"
+           "                        folder first gets the menu's first-run defaults\n"
+           "  --autopilot           the computer rides the player's bike from \"GO!\" (also the script's\n"
+           "                        \"autopilot on|off\")\n"
            "  --verbose             print the game's log as it runs\n"
            "  --help, --version\n";
+}
+
+bool ParseRaceChoice(const std::string& value, std::string* theme, int* level) {
+    constexpr int kLevels = 20;
+    if (value == "freeride") {
+        *theme = value;
+        *level = 0;
+        return true;
+    }
+    size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    std::string name = value.substr(0, colon), number = value.substr(colon + 1);
+    if (name != "stadium" && name != "beach" && name != "city") return false;
+    char* end = nullptr;
+    long n = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end || n < 1 || n > kLevels) return false;
+    *theme = name;
+    *level = static_cast<int>(n);
+    return true;
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -80,6 +106,17 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.stateJson)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--race") {
+            if (!value(o.race)) return r;
+            std::string theme;
+            int level = 0;
+            if (!ParseRaceChoice(o.race, &theme, &level))
+                return {o,
+                        "--race takes stadium, beach or city with a level from 1 to 20 (\"beach:7\"), or "
+                        "freeride, not \"" +
+                            o.race + "\""};
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--ads") {
             if (!value(o.ads)) return r;
             if (o.ads != "test" && o.ads != "off" && o.ads != "fail")

@@ -19,6 +19,8 @@ struct AppOptions {
     std::string stateJson;
     std::string screenshot;
     std::string ads = "test";
+    std::string race;        // "THEME:LEVEL" or "freeride": opened through the menu's own hand-off
+    bool autopilot = false;  // the player's bike rides itself from "GO!"
     bool help = false;
     bool version = false;
 };
@@ -29,6 +31,9 @@ struct OptionsResult {
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);
+// "stadium:7" gives theme "stadium" and level 7, "freeride" gives level 0; false for anything else
+// (a theme other than stadium, beach or city, or a level outside 1 to 20).
+bool ParseRaceChoice(const std::string& value, std::string* theme, int* level);
 std::string UsageText();
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app/Autopilot.h"
 #include "platform/app/ScriptWidgets.h"
 #include "platform/core/Format.h"
 #include "platform/core/World.h"
@@ -63,8 +64,14 @@ bool ParseInt(const std::string& s, int& out) {
 
 std::string CheckCommand(ScriptCommand& c, const std::string& rest, const std::string& rawRest) {
     const std::string& v = c.verb;
-    auto need = [&](bool ok, const char* usage) { return ok ? std::string() : std::string("usage: ") + usage; };
+    auto need = [&](bool ok, const char* usage) {
+        return ok ? std::string() : std::string("usage: ") + usage;
+    };
     if (v == "quit") return need(rest.empty(), "quit");
+    if (v == "autopilot") {
+        c.args = {rest};
+        return need(rest == "on" || rest == "off", "autopilot on|off");
+    }
     if (v == "wait") {
         float s;
         c.args = {rest};
@@ -205,9 +212,12 @@ std::string PrefText(const std::string& key) {
     auto type = PlayerPrefs::Store().TypeOf(key);
     if (!type) return "(absent)";
     switch (*type) {
-        case PrefType::Int: return std::to_string(PlayerPrefs::GetInt(key));
-        case PrefType::Float: return FormatGeneral(PlayerPrefs::GetFloat(key));
-        case PrefType::String: return PlayerPrefs::GetString(key);
+        case PrefType::Int:
+            return std::to_string(PlayerPrefs::GetInt(key));
+        case PrefType::Float:
+            return FormatGeneral(PlayerPrefs::GetFloat(key));
+        case PrefType::String:
+            return PlayerPrefs::GetString(key);
     }
     return "?";
 }
@@ -249,15 +259,21 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
     }
     if (v == "wait-scene") {
         if (world.activeScene().name() == c.args[0]) return true;
-        if (!sceneDeadline_) sceneDeadline_ = now + (c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 30.0);
+        if (!sceneDeadline_)
+            sceneDeadline_ = now + (c.args.size() > 1 ? std::strtod(c.args[1].c_str(), nullptr) : 30.0);
         if (now >= *sceneDeadline_) {
-            Fail(c, "scene \"" + c.args[0] + "\"", "\"" + world.activeScene().name() + "\" when the wait timed out");
+            Fail(c, "scene \"" + c.args[0] + "\"",
+                 "\"" + world.activeScene().name() + "\" when the wait timed out");
             return true;
         }
         return false;
     }
     if (v == "quit") {
         quit_ = true;
+        return true;
+    }
+    if (v == "autopilot") {
+        Autopilot::Set(c.args[0] == "on");
         return true;
     }
     if (v == "expect-scene") {
@@ -277,7 +293,8 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
         return true;
     }
     if (v == "screenshot") {
-        if (!hooks_.screenshot || !hooks_.screenshot(c.args[0])) Fail(c, "a screenshot written", "no renderer");
+        if (!hooks_.screenshot || !hooks_.screenshot(c.args[0]))
+            Fail(c, "a screenshot written", "no renderer");
         return true;
     }
     if (v == "key") {
