@@ -139,17 +139,18 @@ kv::Routine OpponentControl::OvertakeRoutine() {
 
 // ---------------------------------------------------------------- stuck, reverse, respawn
 
-// Knocked-out riders ride on, so they too get unstuck.
+// Knocked-out riders ride on, so they too get unstuck. One reverse per stuck spell: when the timer
+// passes the reverse mark; the respawn follows if that did not free the bike.
 void OpponentControl::CheckIfStuck() {
     IRacerProgress* record = Record();
     if (!RiderRaceLink::RaceStarted() || !record || record->FinishedRace()) return;
-    float dt = kv::Time::deltaTime();
     if (currentSpeed > kStuckSpeed) {
         stuckTimer = 0.0f;
         return;
     }
-    stuckTimer += dt;
-    if (stuckTimer >= kReverseAfter && !reverse && somethingFront) Reverse();
+    float before = stuckTimer;
+    stuckTimer += kv::Time::deltaTime();
+    if (before < kReverseAfter && stuckTimer >= kReverseAfter && !reverse && somethingFront) Reverse();
     if (stuckTimer >= respawnTime) RespawnRacer();
 }
 
