@@ -34,7 +34,7 @@ namespace racetest {
 constexpr float kFrame = 1.0f / 60.0f;  // s
 constexpr float kRouteRadius = 100.0f;  // m
 constexpr int kRouteNodes = 8;
-constexpr float kNodeRegister = 10.0f;  // m: the racers count a node this close to their tracker point
+constexpr float kNodeRegister = 30.0f;  // m: the racers count a node this close to their tracker point
 
 struct TimedText {
     float at;  // scaled game seconds
