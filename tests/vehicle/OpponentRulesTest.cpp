@@ -243,7 +243,7 @@ TEST_F(Opponent, CatchesASlowRacerOvertakesItAndGivesUpTheOvertakeOnceItIsBehind
 }
 
 TEST_F(Opponent, SlowsToTheBrakeZonesSpeedInsideItAndPicksUpAfter) {
-    oval.Build();
+    oval.Build(8.0f, false);
     auto* zone = kv::GameObject::Create("BrakeZone");
     zone->transform()->SetPosition(oval.PointAt(300) + kv::Vector3{0, 1, 0});
     auto* box = zone->AddComponent<kv::BoxCollider>();
@@ -317,7 +317,7 @@ TEST_F(Opponent, StuckAgainstAWallItReversesThenRespawns) {
 }
 
 TEST_F(Opponent, AKnockedOutRiderRidesOnAtTheBrakeZoneSpeedOutOfEveryonesWay) {
-    oval.Build();
+    oval.Build(8.0f, false);
     OvalRacer r = SpawnOnOval(oval, "Rider", 0.0f);
     r.rider->SetDifficulty(Level::TooHard3);
     r.record->knocked = true;

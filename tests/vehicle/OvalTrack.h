@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
+#include "vehicle/BrakeZone.h"
 #include "vehicle/IRacerProgress.h"
 #include "vehicle/MotorbikeTemplate.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -20,9 +21,12 @@
 namespace ridertest {
 
 struct Oval {
-    float straight = 400.0f;  // metres
-    float radius = 60.0f;     // metres, of the centre line in the bends
-    float halfWidth = 9.0f;   // metres from the centre line to a barrier
+    float straight = 900.0f;  // metres
+    float radius = 120.0f;    // metres, of the centre line in the bends
+    float halfWidth = 10.0f;  // metres from the centre line to a barrier
+    // Brake zones as the tracks have them: from before each bend to its end, at this speed (mph).
+    float bendSpeed = 100.0f;
+    float brakeAhead = 150.0f;  // metres of straight before a bend inside its zone
 
     float Length() const { return 2.0f * straight + 2.0f * kv::Mathf::PI * radius; }
     // Point and direction of the centre line at `s` metres from the start (wrapped).
@@ -50,8 +54,9 @@ struct Oval {
         PointAt(s, &d);
         return kv::Quaternion::LookRotation(d);
     }
-    // The ground and a barrier on each side, in pieces of `piece` metres.
-    void Build(float piece = 8.0f) const {
+    // The ground, a barrier on each side in pieces of `piece` metres, and the brake zones.
+    void Build(float piece = 8.0f, bool brakeZones = true) const {
+        if (brakeZones) BrakeZones(piece);
         auto* ground = kv::GameObject::Create("Ground");
         ground->transform()->SetPosition({0, -1, straight / 2});
         ground->AddComponent<kv::BoxCollider>()->SetSize({4 * radius + 100, 2, straight + 2 * radius + 100});
@@ -61,6 +66,23 @@ struct Oval {
             kv::Vector3 right = kv::Vector3::Cross(kv::Vector3::up, d);
             for (float side : {-1.0f, 1.0f})
                 Wall("Barrier", c + right * (side * (halfWidth + 0.5f)), d, piece + 0.6f);
+        }
+    }
+    // Trigger boxes along the line from `brakeAhead` before each bend to its end.
+    void BrakeZones(float piece) const {
+        float arc = kv::Mathf::PI * radius;
+        for (float bendStart : {straight, 2 * straight + arc}) {
+            for (float s = bendStart - brakeAhead; s < bendStart + arc; s += piece) {
+                kv::Vector3 d;
+                kv::Vector3 c = PointAt(s + piece / 2, &d);
+                auto* zone = kv::GameObject::Create("BrakeZone");
+                zone->transform()->SetPosition(c + kv::Vector3{0, 1.5f, 0});
+                zone->transform()->SetRotation(kv::Quaternion::LookRotation(d));
+                auto* box = zone->AddComponent<kv::BoxCollider>();
+                box->SetSize({2 * halfWidth, 3, piece + 0.6f});
+                box->SetIsTrigger(true);
+                zone->AddComponent<BrakeZone>()->targetSpeed = bendSpeed;
+            }
         }
     }
     static kv::GameObject* Wall(const std::string& name, kv::Vector3 centre, kv::Vector3 along,
