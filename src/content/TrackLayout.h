@@ -42,6 +42,9 @@ inline constexpr int kCameraPosts = 10;
 inline constexpr float kTimeTrialLeadIn = 150.0f;  // m before the line
 inline constexpr float kKerbWidth = 1.2f;          // m each side
 inline constexpr float kBarrierGap = 0.3f;         // m between the run-off's edge and the barrier
+// Every bend of the racing line tighter than this has a brake zone before it (the track designer
+// marks a little more, from 70 m, so the nodes' own measure of a bend never slips past the rule).
+inline constexpr float kBrakeZoneRadius = 60.0f;  // m
 
 TrackLayout LayOutTrack(const TrackDesc& desc);
 

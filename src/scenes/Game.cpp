@@ -19,6 +19,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/MenuScene.h"
 #include "scenes/RaceLaunch.h"
+#include "scenes/RacePreview.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RaceTracks.h"
 #include "state/Texts.h"
@@ -66,6 +67,7 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     world.RegisterScene(SceneNames::kMultiplayer, 7, [](kv::Scene& s) { BuildMultiplayerScene(s); });
     world.RegisterScene(SceneNames::kDumyGame, 20, [](kv::Scene& s) { BuildDumyGame(s); });
     world.RegisterScene(SceneNames::kBikeLab, 21, [](kv::Scene& s) { BuildBikeLab(s); });
+    world.RegisterScene(kTrackPreviewScene, 22, [](kv::Scene& s) { BuildTrackPreview(s); });
 
     InstallRaceLinks(options);
     RegisterTrackStateSection();

@@ -61,6 +61,13 @@ void ArmRaceLaunch(const std::string& theme, int level) {
     Pending() = {true, theme, level};
 }
 
+bool ArmedRaceChoice(std::string* theme, int* level) {
+    if (Pending().theme.empty()) return false;
+    *theme = Pending().theme;
+    *level = Pending().level;
+    return true;
+}
+
 void AddRaceLauncherIfArmed(kv::Scene&) {
     if (!Pending().armed) return;
     kv::GameObject::Create("RaceLauncher")->AddComponent<RaceLauncher>();

@@ -12,5 +12,7 @@ class Scene;
 
 // theme "stadium", "beach", "city" with level 1 to 20, or "freeride" (level ignored).
 void ArmRaceLaunch(const std::string& theme, int level);
+// The armed choice, launched or not (the track preview reads it); false when none was given.
+bool ArmedRaceChoice(std::string* theme, int* level);
 // Adds the launcher to the menu scene being built when a launch is armed and not yet done.
 void AddRaceLauncherIfArmed(kv::Scene& scene);
