@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "camera/PlayerCamera.h"
+#include "platform/core/World.h"
 #include "race/Levelmanager.h"
 #include "race/RaceManager.h"
 

@@ -200,23 +200,24 @@ Vector3 PlayerCamera::KeepAboveGround(Vector3 spot, float pivotHeight) const {
     return spot;
 }
 
-// Distance from `from` towards `to` that stays kClearance short of the first barrier; other racers'
-// bodies do not count.
+// Distance from `from` towards `to` that stays kClearance short of the first barrier, looking
+// kClearance past `to` too so the camera never rests against one; other racers' bodies do not count.
 float PlayerCamera::ClearDistance(const Vector3& from, const Vector3& to) const {
     Vector3 line = to - from;
     float length = line.magnitude();
     if (length <= 0.0f) return 0.0f;
     Vector3 dir = line / length;
+    Vector3 end = to + dir * kClearance;
     Vector3 start = from;
     for (int skipped = 0; skipped <= kMaxSkippedBodies; ++skipped) {
         kv::RaycastHit hit;
-        if (!kv::Physics::Linecast(start, to, hit, kv::Physics::DefaultRaycastLayers,
+        if (!kv::Physics::Linecast(start, end, hit, kv::Physics::DefaultRaycastLayers,
                                    kv::QueryTriggerInteraction::Ignore))
             return length;
         float at = Vector3::Distance(from, hit.point);
-        if (!hit.rigidbody()) return Mathf::Max(at - kClearance, 0.0f);
+        if (!hit.rigidbody()) return Mathf::Clamp(at - kClearance, 0.0f, length);
         start = hit.point + dir * kSkipStep;
-        if (at + kSkipStep >= length) return length;
+        if (at + kSkipStep >= length + kClearance) return length;
     }
     return length;
 }

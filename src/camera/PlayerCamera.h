@@ -22,7 +22,7 @@ public:
     // Keeping clear of the scenery.
     static constexpr float kClearance = 0.35f;          // metres from a barrier or the ground (> near plane)
     static constexpr float kGroundProbeLength = 20.0f;  // metres
-    static constexpr float kPullOutRate = 3.0f;         // 1/s: how fast a pulled-in view eases back out
+    static constexpr float kPullOutRate = 2.0f;         // 1/s: how fast a pulled-in view eases back out
     static constexpr int kMaxSkippedBodies = 4;         // other racers' bodies passed by a clearance cast
     // Viewpoints.
     static constexpr float kAutoSnapDelay = 1.0f;   // seconds without look-around input
