@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "camera/CameraManager.h"
+#include "camera/PlayerCamera.h"
 #include "content/UiSprites.h"
 #include "hud/RaceUI.h"
 #include "menu/MenuManager.h"
@@ -34,10 +36,12 @@ constexpr float kBrakeSize = 220.0f;
 constexpr float kNitroSize = 180.0f;
 constexpr float kActionSize = 130.0f;
 constexpr float kPauseSize = 120.0f;
-constexpr float kIconShare = 0.5f;         // icon size as a share of its pad
-constexpr float kTiltHintShare = 0.8f;     // the tilt hint against a steering pad
-constexpr float kPressedScale = 0.92f;     // a held pad shrinks a little under the thumb
-constexpr float kPressFollowRate = 20.0f;  // 1/s: how fast the look follows the press
+constexpr float kIconShare = 0.5f;      // icon size as a share of its pad
+constexpr float kTiltHintShare = 0.8f;  // the tilt hint against a steering pad
+// The arrows build their steering up slowly, so a tap changes lane instead of turning the bike.
+constexpr float kSteerPadSensitivity = 0.55f;  // units per second (the other pads ramp at 1.5)
+constexpr float kPressedScale = 0.92f;         // a held pad shrinks a little under the thumb
+constexpr float kPressFollowRate = 20.0f;      // 1/s: how fast the look follows the press
 
 const kv::Color kPadIdle{0.05f, 0.06f, 0.10f, 0.45f};
 const kv::Color kPadHeld{1.0f, 0.42f, 0.10f, 0.80f};
@@ -105,9 +109,11 @@ void BuildTouchPanel(GameObject* canvas, MobileControlManager& manager) {
     GameObject* touch = ui::Node(canvas, "touchPanel", Place::Fill());
     const Vector2 bottomLeft{0, 0};
     Pad(touch, "SteerLeft", UIButton::ButtonAction::SteerLeft, At(bottomLeft, 200, 200, kSteerSize),
-        sprites::kArrowLeft);
+        sprites::kArrowLeft)
+        ->inputSensitivity = kSteerPadSensitivity;
     Pad(touch, "SteerRight", UIButton::ButtonAction::SteerRight, At(bottomLeft, 500, 200, kSteerSize),
-        sprites::kArrowRight);
+        sprites::kArrowRight)
+        ->inputSensitivity = kSteerPadSensitivity;
     manager.touchPanel = touch;
 
     GameObject* tilt = ui::Node(canvas, "tiltPanel", Place::Fill());
@@ -121,7 +127,7 @@ void BuildPedals(GameObject* canvas) {
         sprites::kGas);
     Pad(canvas, "Brake", UIButton::ButtonAction::Brake, At(bottomRight, -500, 160, kBrakeSize),
         sprites::kBrake);
-    Pad(canvas, "Nitro", UIButton::ButtonAction::Nitro, At(bottomRight, -210, 500, kNitroSize),
+    Pad(canvas, "Nitro", UIButton::ButtonAction::Nitro, At(bottomRight, -470, 420, kNitroSize),
         sprites::kNitro, kNitroRing);
     UIButton* camera = Pad(canvas, "SwitchCamera", UIButton::ButtonAction::SwitchCamera,
                            At(rightMiddle, -100, 60, kActionSize), "");
@@ -148,6 +154,9 @@ void InstallRiderRaceHooks() {
         if (RaceManager::instance) RaceManager::instance->PauseRace();
     };
     RiderRaceLink::backmoving = [] { return RaceUI::Backmoving; };
+    RiderRaceLink::switchCamera = [] {
+        if (PlayerCamera* camera = CameraManager::PlayerCameraBehaviour()) camera->SwitchCameras();
+    };
     RiderRaceLink::hideAccelerateHelp = [] {
         if (Levelmanager::mee) Levelmanager::mee->disableHelpAccel();
     };

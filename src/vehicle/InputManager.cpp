@@ -1,7 +1,11 @@
 #include "vehicle/InputManager.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 
 kv::Ref<InputManager> InputManager::instance;
 
@@ -39,4 +43,20 @@ bool InputManager::ControllerActivity() {
 
 bool InputManager::LapShortcutHeld() const {
     return !keyboardInput.lapShortcutKey.empty() && kv::Input::GetKey(keyboardInput.lapShortcutKey);
+}
+
+// Towards the pressed direction at steerRise, back towards rest at steerFall; pressing the other way
+// snaps through zero first, as the platform's axes do.
+float InputManager::KeyboardSteering() {
+    uint64_t frame = kv::Time::frameCount();
+    if (frame == keyboardSteerFrame_) return keyboardSteer_;
+    keyboardSteerFrame_ = frame;
+    float dt = kv::Time::deltaTime();
+    float target = kv::Input::GetAxisRaw(keyboardInput.horizontalAxis);
+    float& v = keyboardSteer_;
+    if (target != 0.0f && v != 0.0f && (target > 0.0f) != (v > 0.0f)) v = 0.0f;
+    float rate = (target != 0.0f && std::fabs(target) >= std::fabs(v)) ? keyboardInput.steerRise
+                                                                       : keyboardInput.steerFall;
+    v = kv::Mathf::MoveTowards(v, target, rate * dt);
+    return v;
 }

@@ -3,6 +3,7 @@
 // on-screen buttons that the mobile control manager wires in. Every frame it tells which desktop
 // device is in use: the controller as soon as it moves, the keyboard again when a key is pressed
 // while the controller rests.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -29,6 +30,10 @@ public:
         // A developer's key that counts a lap while held. Empty, so absent, in the game; a test
         // ground may bind one.
         std::string lapShortcutKey;
+        // The steering keys' own ramp (units per second): a key builds up its steering slowly, so a
+        // tap moves the bike over by a lane, and lets go of it quickly.
+        float steerRise = 0.7f;
+        float steerFall = 3.0f;
     };
     // Names of the controller's axes and buttons in the input mapping.
     struct XboxControllerInput {
@@ -69,4 +74,11 @@ public:
     static bool ControllerActivity();
     // Whether the developer's lap key is bound and held.
     bool LapShortcutHeld() const;
+    // The keyboard's steering: the horizontal axis's direction with the steering keys' ramp, -1..1.
+    // Advances once per frame, however often it is read.
+    float KeyboardSteering();
+
+private:
+    float keyboardSteer_ = 0.0f;
+    uint64_t keyboardSteerFrame_ = 0;
 };

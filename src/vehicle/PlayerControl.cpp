@@ -77,8 +77,7 @@ void PlayerControl::DesktopReading() {
         const InputManager::KeyboardInput& k = im->keyboardInput;
         float vertical = Input::GetAxis(k.verticalAxis);
         float throttle = autoAcceleration ? 1.0f : Mathf::Clamp01(vertical);
-        SendInputs(throttle, Mathf::Clamp01(-vertical),
-                   Mathf::Clamp(Input::GetAxis(k.horizontalAxis), -1.0f, 1.0f),
+        SendInputs(throttle, Mathf::Clamp01(-vertical), Mathf::Clamp(im->KeyboardSteering(), -1.0f, 1.0f),
                    Mathf::Clamp01(Input::GetAxis(k.handbrakeAxis)), Input::GetKey(k.nitroKey));
         if (Input::GetKeyDown(k.pauseKey) && RiderRaceLink::pauseRace) RiderRaceLink::pauseRace();
         if (Input::GetKeyDown(k.respawnKey)) Respawn();

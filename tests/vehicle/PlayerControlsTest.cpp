@@ -74,13 +74,15 @@ TEST_F(Controls, SeveralFingersHoldSeveralPadsAtOnce) {
     Touch("SteerRight");
     Touch("Nitro");
     Run(1.0f / 3.0f);
-    EXPECT_NEAR(bike->motorInput, 0.5f, 0.03f) << "the throttle pad ramps like the others";
-    EXPECT_NEAR(bike->steerInput, 0.5f * 0.9f, 0.03f) << "steering pad value times the button gain";
+    const float steerRamp = Button("SteerRight")->inputSensitivity;  // the arrows build up slower
+    EXPECT_NEAR(bike->motorInput, 0.5f, 0.03f) << "the throttle pad ramps at 1.5 per second";
+    EXPECT_NEAR(bike->steerInput, steerRamp / 3.0f * 0.9f, 0.03f)
+        << "steering pad value times the button gain";
     EXPECT_TRUE(bike->usingNitro);
 
     Lift("SteerRight");
     Touch("SteerLeft");
-    Run(2.0f / 3.0f);
+    Run(1.0f / 0.55f);
     EXPECT_NEAR(bike->steerInput, -0.9f, 1e-4f) << "the other hand now steers left, fully";
     EXPECT_FLOAT_EQ(bike->motorInput, 1.0f) << "the throttle finger never let go";
 
@@ -180,14 +182,23 @@ TEST_F(Controls, KeyboardRidesTheBikeAndActsOncePerPress) {
     input->SetKey("Right", true);
     input->SetKey("Left Shift", true);
     Run(0.5f);
+    const InputManager::KeyboardInput& keys = InputManager::instance->keyboardInput;
     EXPECT_EQ(control->inputType, PlayerControl::InputTypes::Desktop)
         << "a key hands the bike to the keyboard";
     EXPECT_FLOAT_EQ(bike->motorInput, 1.0f);
-    EXPECT_FLOAT_EQ(bike->steerInput, 1.0f);
+    EXPECT_NEAR(bike->steerInput, 0.5f * keys.steerRise, 0.02f) << "the steering key builds up";
     EXPECT_TRUE(bike->usingNitro);
+    Run(1.0f / keys.steerRise);
+    EXPECT_FLOAT_EQ(bike->steerInput, 1.0f);
     input->SetKey("Up", false);
     input->SetKey("Right", false);
     input->SetKey("Down", true);
+    Run(1.0f / keys.steerFall);
+    EXPECT_FLOAT_EQ(bike->steerInput, 0.0f) << "and lets go quickly";
+    input->SetKey("Left", true);
+    Run(0.25f);
+    EXPECT_NEAR(bike->steerInput, -0.25f * keys.steerRise, 0.02f) << "the other way starts from straight";
+    input->SetKey("Left", false);
     Run(0.5f);
     EXPECT_FLOAT_EQ(bike->motorInput, 0.0f);
     EXPECT_FLOAT_EQ(bike->brakeInput, 0.1f) << "Down alone closes the throttle: the coasting brake";
