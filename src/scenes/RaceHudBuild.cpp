@@ -22,12 +22,12 @@ namespace {
 // the bottom middle between the pads.
 constexpr int kHudSortingOrder = 0;  // below the touch controls
 constexpr int kGridRows = 8;         // more than the largest field of the careers
-constexpr int kStandingsRows = 8;
+constexpr int kStandingsRows = 6;    // the largest field of the careers; more would reach the steering pads
 constexpr float kMargin = 30.0f;
 constexpr float kInfoWidth = 560.0f, kInfoHeight = 300.0f;  // the top-left block
-constexpr float kRowHeight = 46.0f;                         // a standings row
+constexpr float kRowHeight = 44.0f;                         // a standings row
 constexpr float kStandingsWidth = 380.0f;
-constexpr float kStandingsTop = -350.0f;  // from the top edge, below the top-left block
+constexpr float kStandingsTop = -340.0f;  // from the top edge, below the top-left block
 constexpr float kGridWidth = 600.0f, kGridRowHeight = 64.0f;
 constexpr float kDialSize = 250.0f;      // speedometer
 constexpr float kDialCentreY = 150.0f;   // from the bottom edge
@@ -142,10 +142,10 @@ void BuildGauges(GameObject* panel, RaceUI::VehicleUI& v) {
     const float gearX = kDialSize * 0.5f + kGearGap;
     v.currentGear = ui::Label(panel, "currentGear", "", BottomCentre(gearX, kDialCentreY, 90, 70), 54,
                               ui::theme::kGold, true);
-    ui::Label(panel, "gearCaption", T("raceUI.gear"), BottomCentre(gearX, kDialCentreY + 50, 120, 30), 22,
+    ui::Label(panel, "gearCaption", T("raceUI.gear"), BottomCentre(gearX, kDialCentreY + 50, 120, 30), 24,
               ui::theme::kMuted, true);
-    ui::Label(panel, "nitroCaption", T("raceUI.nitro"), BottomCentre(0, 34 + kNitroHeight, kNitroWidth, 28),
-              22, kNitroColor, true);
+    ui::Label(panel, "nitroCaption", T("raceUI.nitro"), BottomCentre(0, 34 + kNitroHeight, kNitroWidth, 30),
+              24, kNitroColor, true);
     v.nitroBar = ui::FilledBar(panel, "nitroBar", BottomCentre(0, 22, kNitroWidth, kNitroHeight), kNitroColor,
                                kNitroTrack);
 }
