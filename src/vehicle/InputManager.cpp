@@ -41,10 +41,6 @@ bool InputManager::ControllerActivity() {
     return false;
 }
 
-bool InputManager::LapShortcutHeld() const {
-    return !keyboardInput.lapShortcutKey.empty() && kv::Input::GetKey(keyboardInput.lapShortcutKey);
-}
-
 // Towards the pressed direction at steerRise, back towards rest at steerFall; pressing the other way
 // snaps through zero first, as the platform's axes do.
 float InputManager::KeyboardSteering() {

@@ -27,9 +27,6 @@ public:
         std::string cameraLookBACK = "C";
         std::string orbitYaxis = "Mouse Y";
         std::string orbitXaxis = "Mouse X";
-        // A developer's key that counts a lap while held. Empty, so absent, in the game; a test
-        // ground may bind one.
-        std::string lapShortcutKey;
         // The steering keys' own ramp (units per second): a key builds up its steering slowly, so a
         // tap moves the bike over by a lane, and lets go of it quickly.
         float steerRise = 0.7f;
@@ -72,8 +69,6 @@ public:
     void DetectInputDevice();
     // Any of the first controller's buttons 0..19 held or one of its sticks or triggers off rest.
     static bool ControllerActivity();
-    // Whether the developer's lap key is bound and held.
-    bool LapShortcutHeld() const;
     // The keyboard's steering: the horizontal axis's direction with the steering keys' ramp, -1..1.
     // Advances once per frame, however often it is read.
     float KeyboardSteering();

@@ -209,9 +209,6 @@ TEST_F(Controls, KeyboardRidesTheBikeAndActsOncePerPress) {
     Frames(10);
     EXPECT_EQ(respawns, 1) << "the respawn key acts once per press";
     EXPECT_EQ(pauses, 1);
-    input->SetKey("L", true);
-    Frames(3);
-    EXPECT_FALSE(InputManager::instance->LapShortcutHeld()) << "no lap shortcut in the game";
 }
 
 TEST_F(Controls, GameControllerTakesOverAndItsRespawnRepeatsWhileHeld) {
