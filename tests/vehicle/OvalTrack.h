@@ -20,7 +20,20 @@
 
 namespace ridertest {
 
-struct Oval {
+// A closed line the test racers follow.
+struct Route {
+    virtual ~Route() = default;
+    virtual float Length() const = 0;
+    // Point and direction of the line at `s` metres from the start (wrapped).
+    virtual kv::Vector3 PointAt(float s, kv::Vector3* dir = nullptr) const = 0;
+    kv::Quaternion RotationAt(float s) const {
+        kv::Vector3 d;
+        PointAt(s, &d);
+        return kv::Quaternion::LookRotation(d);
+    }
+};
+
+struct Oval : Route {
     float straight = 900.0f;  // metres
     float radius = 120.0f;    // metres, of the centre line in the bends
     float halfWidth = 10.0f;  // metres from the centre line to a barrier
@@ -28,9 +41,8 @@ struct Oval {
     float bendSpeed = 100.0f;
     float brakeAhead = 150.0f;  // metres of straight before a bend inside its zone
 
-    float Length() const { return 2.0f * straight + 2.0f * kv::Mathf::PI * radius; }
-    // Point and direction of the centre line at `s` metres from the start (wrapped).
-    kv::Vector3 PointAt(float s, kv::Vector3* dir = nullptr) const {
+    float Length() const override { return 2.0f * straight + 2.0f * kv::Mathf::PI * radius; }
+    kv::Vector3 PointAt(float s, kv::Vector3* dir = nullptr) const override {
         s = kv::Mathf::Repeat(s, Length());
         float arc = kv::Mathf::PI * radius;
         kv::Vector3 p, d;
@@ -48,11 +60,6 @@ struct Oval {
         }
         if (dir) *dir = d;
         return p;
-    }
-    kv::Quaternion RotationAt(float s) const {
-        kv::Vector3 d;
-        PointAt(s, &d);
-        return kv::Quaternion::LookRotation(d);
     }
     // The ground, a barrier on each side in pieces of `piece` metres, and the brake zones.
     void Build(float piece = 8.0f, bool brakeZones = true) const {
@@ -95,14 +102,14 @@ struct Oval {
     }
 };
 
-// The racer record of a test bike on the oval.
+// The racer record of a test bike on a route.
 class OvalRecord : public kv::Behaviour, public IRacerProgress {
 public:
     static constexpr float kTargetAhead = 20.0f, kTargetPerSpeed = 0.1f;  // metres, s
     static constexpr float kFacingAhead = 20.0f, kFacingPerSpeed = 0.5f;
     static constexpr float kSearchBack = 10.0f, kSearchAhead = 40.0f, kSearchStep = 0.5f;  // metres
 
-    const Oval* oval = nullptr;
+    const Route* route = nullptr;
     kv::Ref<kv::Transform> point;
     float progress = 0.0f;  // metres along the line, not wrapped
     float speed = 0.0f;     // m/s, smoothed
@@ -123,7 +130,7 @@ public:
         last_ = here;
         float before = progress;
         progress = Nearest(here);
-        if (std::floor(progress / oval->Length()) > std::floor(before / oval->Length())) {
+        if (std::floor(progress / route->Length()) > std::floor(before / route->Length())) {
             lapTimes.push_back(kv::Time::time() - lapStart_);
             lapStart_ = kv::Time::time();
         }
@@ -139,15 +146,15 @@ private:
     float Nearest(const kv::Vector3& p) const {
         float best = progress, bestD = 1e30f;
         for (float s = progress - kSearchBack; s <= progress + kSearchAhead; s += kSearchStep) {
-            float d = (oval->PointAt(s) - p).sqrMagnitude();
+            float d = (route->PointAt(s) - p).sqrMagnitude();
             if (d < bestD) bestD = d, best = s;
         }
         return std::max(best, progress - kSearchBack);
     }
     void Follow() {
         if (!point) return;
-        point->SetPosition(oval->PointAt(progress + kTargetAhead + kTargetPerSpeed * speed));
-        point->SetRotation(oval->RotationAt(progress + kFacingAhead + kFacingPerSpeed * speed));
+        point->SetPosition(route->PointAt(progress + kTargetAhead + kTargetPerSpeed * speed));
+        point->SetRotation(route->RotationAt(progress + kFacingAhead + kFacingPerSpeed * speed));
     }
     kv::Vector3 last_;
     float lapStart_ = 0.0f;
@@ -160,7 +167,7 @@ struct OvalRacer {
     OvalRecord* record = nullptr;
     OpponentControl* rider = nullptr;
 };
-inline OvalRacer SpawnOnOval(const Oval& oval, const std::string& name, float s, float lateral = 0.0f,
+inline OvalRacer SpawnOnOval(const Route& oval, const std::string& name, float s, float lateral = 0.0f,
                              bool withRider = true) {
     OvalRacer r;
     r.bike = CreateMotorbike(name, MotorbikeTuning{});
@@ -169,7 +176,7 @@ inline OvalRacer SpawnOnOval(const Oval& oval, const std::string& name, float s,
     r.bike->transform()->SetPosition(p + kv::Vector3::Cross(kv::Vector3::up, d) * lateral);
     r.bike->transform()->SetRotation(kv::Quaternion::LookRotation(d));
     r.record = r.bike->gameObject()->AddComponent<OvalRecord>();
-    r.record->oval = &oval;
+    r.record->route = &oval;
     r.record->progress = s;
     if (withRider) r.rider = r.bike->gameObject()->AddComponent<OpponentControl>();
     return r;
