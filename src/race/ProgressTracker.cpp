@@ -28,13 +28,20 @@ void ProgressTracker::OnDestroy() {
     if (target) kv::Destroy(target->gameObject());
 }
 
+void ProgressTracker::ResetProgress(float distance) {
+    progressDistance = distance;
+    speed = 0.0f;
+    lastPosition = transform()->position();
+    if (circuit && target) MoveTarget();
+}
+
 void ProgressTracker::Update() {
     if (!RaceManager::instance) return;
     if (!circuit) circuit = RaceManager::instance->Circuit();
     if (!circuit || !target) return;
     MeasureSpeed(kv::Time::deltaTime());
     MoveTarget();
-    AdvanceProgress();
+    AdvanceProgress(kv::Time::deltaTime());
     lastPosition = transform()->position();
     UpdateCompletion();
 }
@@ -54,14 +61,15 @@ void ProgressTracker::MoveTarget() {
         target->SetRotation(kv::Quaternion::LookRotation(ahead.direction));
 }
 
-void ProgressTracker::AdvanceProgress() {
+void ProgressTracker::AdvanceProgress(float dt) {
     progressPoint = circuit->GetRoutePoint(progressDistance);
     kv::Vector3 delta = progressPoint.position - transform()->position();
     float d = kv::Vector3::Dot(delta, progressPoint.direction);
+    float step = std::min(kProgressStepShare * delta.magnitude(), kMaxProgressSpeed * std::max(dt, 0.0f));
     if (d < 0.0f)
-        progressDistance += kProgressStepShare * delta.magnitude();
+        progressDistance += step;
     else if (d > kFallBackDistance)
-        progressDistance -= kProgressStepShare * delta.magnitude();
+        progressDistance -= step;
 }
 
 void ProgressTracker::UpdateCompletion() {

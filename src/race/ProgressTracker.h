@@ -15,6 +15,10 @@ public:
     static constexpr float kProgressStepShare = 0.5f;
     // The racer this far behind the progress point (scene units along the route) pulls it back.
     static constexpr float kFallBackDistance = 5.0f;
+    // The progress moves at most this fast (scene units per second, well above any bike's top
+    // speed): a racer thrown off the route, far to the side of its progress point, must not send
+    // its progress racing round the loop ahead of it.
+    static constexpr float kMaxProgressSpeed = 150.0f;
 
     kv::Ref<WaypointCircuit> circuit;
     float lookAheadForTargetOffset = 20.0f;  // scene units
@@ -34,9 +38,13 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Puts the progress at `distance` along the route (laps added up), as after a respawn: the
+    // racer stands there now, however far its progress had run while it was off the route.
+    void ResetProgress(float distance);
+
 private:
     void MeasureSpeed(float dt);
     void MoveTarget();
-    void AdvanceProgress();
+    void AdvanceProgress(float dt);
     void UpdateCompletion();
 };

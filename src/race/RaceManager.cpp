@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "race/DataLoader.h"
 #include "race/Levelmanager.h"
+#include "race/ProgressTracker.h"
 #include "race/RaceSceneLinks.h"
 #include "race/RaceStateJson.h"
 #include "race/Statistics.h"
@@ -230,6 +231,8 @@ void RaceManager::EnterPause() {
 
 void RaceManager::RespawnRacer(kv::GameObject* racer, kv::GameObject* node, float ignoreCollisionTime) {
     if (!raceStarted || !racer || !node) return;
+    auto* record = racer->GetComponent<Statistics>();
+    if (record && node == record->lastPassedNode.get()) node = record->RespawnNode();
     kv::Transform* t = racer->transform();
     t->SetRotation(kv::Quaternion::LookRotation(t->forward(), kv::Vector3::up));
     if (auto* body = racer->GetComponent<kv::Rigidbody>()) {
@@ -238,6 +241,10 @@ void RaceManager::RespawnRacer(kv::GameObject* racer, kv::GameObject* node, floa
     }
     t->SetPositionAndRotation(node->transform()->position() + kv::Vector3::up * kRespawnHeight,
                               node->transform()->rotation());
+    // The progress follows the racer to the node, so its position and its line ahead are right again.
+    auto* tracker = racer->GetComponent<ProgressTracker>();
+    float distance = record ? record->RouteDistanceOf(node) : -1.0f;
+    if (tracker && distance >= 0.0f && !record->knockedOut) tracker->ResetProgress(distance);
     if (!racer->CompareTag(kPlayerTag)) ChangeLayer(racer, kIgnoreCollisionLayer);
     StartCoroutine(RespawnRoutine(racer, ignoreCollisionTime));
 }

@@ -20,6 +20,8 @@ nlohmann::json RacerState(const Statistics& record) {
         {"rank", record.rank},
         {"lap", record.lap},
         {"checkpoint", record.checkpoint},
+        {"node", record.currentNodeNumber},
+        {"passedAllNodes", record.passedAllNodes},
         {"progress", tracker ? tracker->raceCompletion : 0.0f},
         {"finished", record.finishedRace},
         {"knockedOut", record.knockedOut},

@@ -140,6 +140,13 @@ void Statistics::CheckForWrongway() {
 void Statistics::CheckForRespawn() {
     if (finishedRace && knockedOut) return;
     RaceManager* race = RaceManager::instance.get();
+    // A bike that dropped through the track or over its edge falls for good: back at once.
+    if (race && lastPassedNode &&
+        transform()->position().y < lastPassedNode->transform()->position().y - kOutOfWorldDrop) {
+        race->RespawnRacer(gameObject(), lastPassedNode.get(), kRespawnIgnoreCollisionSeconds);
+        reviveTimer = 0.0f;
+        return;
+    }
     float roll = transform()->localEulerAngles().z;
     bool fallen = roll > kFallenRollMin && roll < kFallenRollMax;
     if (race && race->forceWrongwayRespawn && goingWrongway) fallen = true;
@@ -152,6 +159,26 @@ void Statistics::CheckForRespawn() {
         if (race) race->RespawnRacer(gameObject(), lastPassedNode.get(), kRespawnIgnoreCollisionSeconds);
         reviveTimer = 0.0f;
     }
+}
+
+kv::GameObject* Statistics::RespawnNode() const {
+    if (path.empty() || !lastPassedNode) return lastPassedNode.get();
+    if (passedAllNodes && lastPassedNode.get() != path.back().get()) return path.back().get();
+    return lastPassedNode.get();
+}
+
+float Statistics::RouteDistanceOf(const kv::GameObject* node) const {
+    RaceManager* race = RaceManager::instance.get();
+    WaypointCircuit* circuit = race ? race->Circuit() : nullptr;
+    if (!circuit || !node || path.empty()) return -1.0f;
+    const int count = static_cast<int>(path.size());
+    int k = 0;
+    while (k < count && path[static_cast<size_t>(k)].get() != node) ++k;
+    if (k >= count || k >= static_cast<int>(circuit->distances.size())) return -1.0f;
+    float laps = static_cast<float>(lap - 1);
+    // The last node not yet passed on this lap was passed at the end of the previous one.
+    if (k == count - 1 && !passednodes[static_cast<size_t>(k)]) laps -= 1.0f;
+    return laps * circuit->Length + circuit->distances[static_cast<size_t>(k)];
 }
 
 void Statistics::OnTriggerEnter(kv::Collider* other) {

@@ -31,6 +31,8 @@ public:
     static constexpr float kInfoSeconds = 2.0f;            // "Final Lap!", "New best time!"
     static constexpr float kCheckpointInfoSeconds = 1.0f;  // "+ 00:10:00", "+ 123 mph"
     static constexpr int kForcedFailRank = 6;
+    // A racer this far below its last passed node has fallen out of the world (scene units).
+    static constexpr float kOutOfWorldDrop = 50.0f;
 
     RacerDetails racerDetails;
     int rank = 0;
@@ -81,6 +83,12 @@ public:
     void CallForcerfail();
 
     bool IsPlayer() const;
+    // Where a respawn puts the racer: the last passed node, except that a racer whose tracker has
+    // already counted nodes of the next lap goes back to the lap's last node, before the line it
+    // has not crossed yet (a lap must not be lost to a respawn).
+    kv::GameObject* RespawnNode() const;
+    // The distance along the route (laps added up) of a node of the path; -1 without a route.
+    float RouteDistanceOf(const kv::GameObject* node) const;
 
     // IRacerProgress
     kv::Transform* RouteTarget() const override { return target.get(); }

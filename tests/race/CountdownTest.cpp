@@ -99,7 +99,9 @@ TEST_F(Start, WhatStartsTheCountdown) {
         EXPECT_EQ(race->raceStarted, c.counts);
         EXPECT_EQ(race->_raceState, c.counts ? RaceState::Racing : RaceState::StartingGrid);
         EXPECT_EQ(!hud->countdown.empty(), c.counts);
-        if (c.startingGrid) EXPECT_EQ(cameras->switches, std::vector<std::string>{"grid"});
+        if (c.startingGrid) {
+            EXPECT_EQ(cameras->switches, std::vector<std::string>{"grid"});
+        }
     }
 }
 

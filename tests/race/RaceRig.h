@@ -202,7 +202,7 @@ protected:
     // to "GO!".
     RaceManager* Started(int opponents, const std::function<void(RaceManager&)>& configure = {}) {
         kv::PlayerPrefs::SetInt("needhelp", -1);
-        Route();
+        Route(routeNodes);
         Grid(opponents + 1);
         Templates(opponents);
         Build([&](RaceManager& r) {
@@ -259,6 +259,7 @@ protected:
     std::optional<kv::World> world;
     uint64_t seed = 7;
     int level = 3;
+    int routeNodes = kRouteNodes;  // of the route Started() lays
     RaceManager* race = nullptr;
     RankManager* ranks = nullptr;
     RecordingHud* hud = nullptr;
