@@ -119,6 +119,17 @@ void SafetyGround(const TrackLayout& t, GameObject* root) {
         {size.x + kSafetyMargin, kSafetyDepth, size.z + kSafetyMargin});
 }
 
+// Light run-off tiles glare in the sun; sand and paving take a darker tint.
+std::shared_ptr<kv::Material> RunoffMaterial(Surface surface) {
+    static std::map<int, std::shared_ptr<kv::Material>> cache;
+    auto& m = cache[static_cast<int>(surface)];
+    if (m) return m;
+    m = std::make_shared<kv::Material>(*SurfaceMaterial(surface));
+    if (surface == Surface::Sand) m->SetColor(Color(0.72f, 0.62f, 0.45f));
+    if (surface == Surface::Concrete) m->SetColor(Color(0.6f, 0.6f, 0.62f));
+    return m;
+}
+
 BarrierStyle StyleOf(const std::string& name) {
     if (name == "TyreWall") return BarrierStyle::TyreWall;
     if (name == "Concrete") return BarrierStyle::Concrete;
@@ -132,7 +143,10 @@ void DrawnRoad(const TrackDesc& d, const TrackLayout& t, GameObject* geometry) {
     road.runoff = d.runoffWidth + kBarrierGap;
     road.runoffSurface = d.runoff;
     GameObject* lifted = Obj("RoadLook", geometry, {0.0f, kRoadLift, 0.0f});
-    BuildRoad(t.spline, road, lifted);
+    GameObject* drawn = BuildRoad(t.spline, road, lifted);
+    if (auto* r = drawn->GetComponent<kv::MeshRenderer>())
+        r->SetSharedMaterials(
+            {SurfaceMaterial(Surface::Asphalt), SurfaceMaterial(Surface::Kerb), RunoffMaterial(d.runoff)});
     BarrierStyle style = StyleOf(d.barrier);
     BuildBarrier(t.spline, t.barrierOffset, kDrawnBarrierHeight, style, lifted);
     BuildBarrier(t.spline, -t.barrierOffset, kDrawnBarrierHeight, style, lifted);

@@ -25,7 +25,7 @@ namespace {
 constexpr float kSceneryClearance = 6.0f;  // m kept free beyond the barriers
 constexpr float kBowlMargin = 24.0f;       // m from the track's bounds to the stadium's stands
 constexpr float kStandLength = 40.0f;      // m
-constexpr float kSeaMargin = 60.0f;        // m from the track's bounds to the water's edge
+constexpr float kSeaMargin = 40.0f;        // m from the track's bounds to the water's edge
 constexpr float kLampSpacing = 36.0f;      // m between street lights
 constexpr int kMaxLitLamps = 28;           // point lights are costly: the rest glow unlit
 constexpr float kViaductHeight = 11.0f;    // m above the road, well over the riders' clear space
@@ -153,7 +153,8 @@ void Sea(const TrackLayout& t, GameObject* parent) {
     const float ground = TrackGroundLevel(t);
     Vector3 size = t.boundsMax - t.boundsMin;
     float width = size.x + 2.0f * kGroundMargin, depth = kGroundMargin;
-    Vector3 at(Centre(t).x, ground + 0.04f, t.boundsMin.z - kSeaMargin - depth * 0.5f);
+    // The sea lies north of the track, behind it as the grid faces.
+    Vector3 at(Centre(t).x, ground + 0.04f, t.boundsMax.z + kSeaMargin + depth * 0.5f);
     MeshBuilder b;
     float hx = width * 0.5f, hz = depth * 0.5f, tiles = 1.0f / 16.0f;
     b.AddQuad({-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}, {0, 0}, {0, depth * tiles},
@@ -321,13 +322,39 @@ Surface GroundOf(TrackTheme theme) {
     }
 }
 
+// The kit's surface tiles are painted for close-up roads; seen over hundreds of metres they glare,
+// so the ground takes a darker tint of its theme.
+std::shared_ptr<kv::Material> GroundMaterial(TrackTheme theme) {
+    static std::shared_ptr<kv::Material> cache[4];
+    auto& m = cache[static_cast<size_t>(theme)];
+    if (m) return m;
+    m = std::make_shared<kv::Material>(*SurfaceMaterial(GroundOf(theme)));
+    switch (theme) {
+        case TrackTheme::Beach:
+            m->SetColor(Color(0.6f, 0.5f, 0.34f));
+            break;
+        case TrackTheme::City:
+            m->SetColor(Color(0.36f, 0.37f, 0.4f));
+            break;
+        default:
+            m->SetColor(Color(0.62f, 0.74f, 0.56f));
+            break;
+    }
+    return m;
+}
+
+void Ground(const TrackLayout& t, TrackTheme theme, GameObject* parent) {
+    Vector3 size = t.boundsMax - t.boundsMin;
+    Vector3 c = Centre(t);
+    float extent = std::max(size.x, size.z) + 2.0f * kGroundMargin;
+    GameObject* g = BuildGround({c.x, TrackGroundLevel(t) - 0.02f, c.z}, extent, GroundOf(theme), parent);
+    g->GetComponent<kv::MeshRenderer>()->SetSharedMaterials({GroundMaterial(theme)});
+}
+
 }  // namespace
 
 void BuildTrackScenery(const TrackDesc& d, const TrackLayout& t, TrackTheme theme, GameObject* parent) {
-    Vector3 size = t.boundsMax - t.boundsMin;
-    Vector3 c = Centre(t);
-    BuildGround({c.x, TrackGroundLevel(t) - 0.02f, c.z}, std::max(size.x, size.z) + 2.0f * kGroundMargin,
-                GroundOf(theme), parent);
+    Ground(t, theme, parent);
     switch (theme) {
         case TrackTheme::Stadium:
             StadiumBowl(d, t, parent);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/RaceLaunch.h"
 #include "scenes/RaceSceneParts.h"
 #include "scenes/RaceTracks.h"
@@ -46,6 +47,7 @@ private:
         transform()->LookAt(layout.finishLine.position + Vector3::up * 1.5f);
     }
     void HighView() {
+        kv::RenderSettings::SetFog(false);  // the whole track, from well beyond the fog
         Vector3 size = layout.boundsMax - layout.boundsMin;
         Vector3 centre = (layout.boundsMin + layout.boundsMax) * 0.5f;
         float reach = std::max(size.x, size.z) * 0.5f / std::tan(kFieldOfView * 0.5f * kv::Mathf::Deg2Rad);
