@@ -20,6 +20,7 @@ constexpr float kRandomValueRange = 100.0f;
 constexpr float kMinWanderRate = 0.01f, kMaxWanderRate = 0.25f;
 constexpr float kMinFluctuationRate = 0.1f, kMaxFluctuationRate = 1.0f;
 constexpr const char* kPlayerTag = "Player";
+constexpr float kMinAimDistance = 0.01f;  // metres
 
 // One row of the difficulty table. Draws are uniform with both ends included.
 struct DifficultyRow {
@@ -159,8 +160,10 @@ void OpponentControl::NavigateAI() {
     throttle *= (1.0f - accelerationWander) +
                 kv::PerlinNoise(time * accelerationFluctationRate, randomValue) * accelerationWander;
 
+    // An aim point on the bike itself (a route of no length) has no direction: ride straight on.
     Vector3 local = self->InverseTransformPoint(offsetTargetPos);
-    float heading = Mathf::Atan2(local.x, local.z) * Mathf::Rad2Deg;
+    bool onTheBike = local.x * local.x + local.z * local.z < kMinAimDistance * kMinAimDistance;
+    float heading = onTheBike ? 0.0f : Mathf::Atan2(local.x, local.z) * Mathf::Rad2Deg;
     float steer = Mathf::Clamp(heading * steerSensitivity, -1.0f, 1.0f);
     if (currentSpeed < 0.0f) steer = -steer;
     FeedInput(throttle, throttle, steer);

@@ -370,6 +370,17 @@ TEST_F(Opponent, WithoutARouteItLetsGoOfTheControlsAndNothingBreaks) {
     EXPECT_TRUE(ridertest::Finite(r.bike->transform()->position()));
     EXPECT_LT(Mph(r), 20.0f * 2.237f) << "coasting";
     EXPECT_FALSE(r.rider->target);
+
+    // A route of no length: the target point sits on the bike itself.
+    r.record->noRoute = false;
+    r.record->SetEnabled(false);
+    r.record->point->SetPosition(r.bike->transform()->position());
+    r.record->point->SetRotation(r.bike->transform()->rotation());
+    r.rider->maxWanderDistance = 0;
+    r.rider->NavigateAI();
+    EXPECT_FLOAT_EQ(r.bike->steerInput, 0.0f);
+    EXPECT_TRUE(std::isfinite(r.rider->requiredSpeed));
+    EXPECT_TRUE(std::isfinite(r.bike->motorInput) && std::isfinite(r.bike->brakeInput));
 }
 
 }  // namespace
