@@ -164,6 +164,8 @@ void BuildTemplates(RaceManager& race) {
 }
 
 void BuildRaceUi(kv::Scene& scene) {
+    BuildRaceHud(scene);
+    BuildRaceCameras(scene);
     BuildRaceControls(scene);
 }
 
