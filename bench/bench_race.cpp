@@ -3,6 +3,7 @@
 //  - BM_RaceStepEightRacers: one 50 Hz step of a running race (physics, bike controllers, computer
 //    riders, racer records, progress trackers, rank keeper, HUD, cameras), as a frame of exactly one
 //    fixed step; counters give the median and 99th percentile in microseconds (goal <= 60 us).
+//  - BM_RaceControlEightRacers: race control's own per-frame work (records, trackers, rank keeper).
 //  - BM_WholeRaceEightRacers: a whole 3-lap race, grid to the last finish, at the headless frame time
 //    (1/60 s); the counter is simulated race seconds per wall-clock second (goal >= 400).
 //  - BM_RaceMemoryAboveMenu: the resident memory of the race scene above the menu scene, in MB,
@@ -21,7 +22,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "scenes/Game.h"
 #include "state/PrefKeys.h"
@@ -111,6 +114,29 @@ void BM_RaceStepEightRacers(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(micros, 0.99);
 }
 BENCHMARK(BM_RaceStepEightRacers)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Race control's own share of a frame: every racer record and progress tracker and the rank keeper,
+// called directly on the running race above (no physics, bikes or riders).
+void BM_RaceControlEightRacers(benchmark::State& state) {
+    RaceGame game;
+    game.OpenRace();
+    game.world.RunFor(10.0f, kHeadlessFrame);
+    std::vector<Statistics*> records = kv::FindObjectsOfType<Statistics>();
+    std::vector<ProgressTracker*> trackers = kv::FindObjectsOfType<ProgressTracker>();
+    RankManager* ranks = RankManager::instance.get();
+    if (records.empty() || !ranks) {
+        state.SkipWithError("no race");
+        return;
+    }
+    for (auto _ : state) {
+        for (ProgressTracker* t : trackers) t->Update();
+        for (Statistics* s : records) s->Update();
+        ranks->Update();
+        benchmark::ClobberMemory();
+    }
+    state.counters["racers"] = static_cast<double>(records.size());
+}
+BENCHMARK(BM_RaceControlEightRacers)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeRaceEightRacers(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;

@@ -177,7 +177,15 @@ std::string RaceManager::FormatTime(float time) {
     int minutes = static_cast<int>(std::floor(time / 60.0f));
     int seconds = static_cast<int>(time) % 60;
     int hundredths = static_cast<int>(time * 100.0f) % 100;
-    return kv::Format("{0:00}:{1:00}:{2:00}", minutes, seconds, hundredths);
+    if (minutes < 0 || seconds < 0 || hundredths < 0)
+        return kv::Format("{0:00}:{1:00}:{2:00}", minutes, seconds, hundredths);
+    // Every racer's two clocks are formatted every frame: the common case skips the general formatter.
+    std::string text = minutes < 10 ? "0" + std::to_string(minutes) : std::to_string(minutes);
+    const char digits[] = {
+        ':', static_cast<char>('0' + seconds / 10),    static_cast<char>('0' + seconds % 10),
+        ':', static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
+    text.append(digits, sizeof digits);
+    return text;
 }
 
 Statistics* RaceManager::PlayerStatistics() const {
