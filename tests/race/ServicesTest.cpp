@@ -98,7 +98,9 @@ TEST_F(Services, TheSnapshotCarriesTheRaceAndEveryRacer) {
             EXPECT_TRUE(r.contains(key)) << key;
         players += r["isPlayer"].get<bool>();
         trapSum += r["speedTrapSum"].get<float>();
-        if (!r["isPlayer"].get<bool>()) EXPECT_EQ(r["difficulty"], "Hard");
+        if (!r["isPlayer"].get<bool>()) {
+            EXPECT_EQ(r["difficulty"], "Hard");
+        }
         EXPECT_NEAR(r["totalTime"].get<float>(), 1.0f, 0.1f);
     }
     EXPECT_EQ(players, 1);
