@@ -45,8 +45,8 @@ protected:
 
     // The scene: tracks of three themes, the help pop-up with five pages, the hints, a minimap
     // camera and the main container holding the race manager.
-    void Scene(int level, int theme) {
-        this->level = level;
+    void Scene(int careerLevel, int theme) {
+        level = careerLevel;
         mode = theme;
         CareerLink::currentMode = [this] { return mode; };
         kv::World::BuildScope scope(*world);
