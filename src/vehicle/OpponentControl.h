@@ -108,7 +108,8 @@ private:
     void DifficultyFromCatalogue();
     void KeepOutOfCollisions();
     void EnterBrakeZone(kv::Collider* other);
-    bool SensorHit(const kv::Vector3& origin, const kv::Vector3& direction, float length, bool* racer) const;
+    bool SensorHit(const kv::Vector3& origin, const kv::Vector3& direction, float length,
+                   kv::GameObject** racer) const;
     kv::Routine OvertakeRoutine();
     kv::Routine ReverseRoutine();
     kv::Routine NitroRoutine(float time);

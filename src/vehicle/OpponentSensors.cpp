@@ -40,14 +40,16 @@ bool Ahead(const kv::Transform& self, const Vector3& other) {
 
 // ---------------------------------------------------------------- sensors
 
+// One ray; on a hit, *racer is the racer it met (null for scenery or a racer out of the race).
 bool OpponentControl::SensorHit(const Vector3& origin, const Vector3& direction, float length,
-                                bool* racer) const {
+                                kv::GameObject** racer) const {
     kv::RaycastHit hit;
-    *racer = false;
+    *racer = nullptr;
     if (!kv::Physics::Raycast(origin, direction, hit, length)) return false;
     kv::GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
     int ignoreLayer = kv::Physics::NameToLayer(kIgnoreCollisionLayer);
-    *racer = hitObject && hitObject->layer != ignoreLayer && CarriesRecord(RootOf(hit.collider));
+    kv::GameObject* root = RootOf(hit.collider);
+    if (hitObject && hitObject->layer != ignoreLayer && CarriesRecord(root)) *racer = root;
     return true;
 }
 
@@ -60,13 +62,12 @@ void OpponentControl::Sensors() {
     kv::Transform* self = transform();
     Vector3 up = self->up(), forward = self->forward(), right = self->right();
     Vector3 origin = self->position() + up * sensorHeight;
-    bool racer = false;
+    kv::GameObject* racer = nullptr;
 
     if (SensorHit(origin, forward, forwardDistance, &racer)) {
         somethingFront = true;
-        kv::RaycastHit hit;
-        if (racer && kv::Physics::Raycast(origin, forward, hit, forwardDistance)) {
-            overtakeTarget = RootOf(hit.collider);
+        if (racer) {
+            overtakeTarget = racer;
             if (aiState != AiState::Overtaking && !somethingLeft && !somethingRight) AttemptOvertake();
         }
     }
