@@ -26,11 +26,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The race section after `seconds` of game time on `level` with the autopilot.
-    nlohmann::json Ride(const std::string& level, int seconds) {
+    // The race section after `seconds` of game time on `level` with the autopilot (or with the
+    // given options instead).
+    nlohmann::json Ride(const std::string& level, int seconds, const std::string& options = "--autopilot") {
         fs::path state = dir / (level.substr(0, level.find(':')) + ".json");
         kvtest::GameProcess run = kvtest::RunGameProcess(
-            "--headless --race " + level + " --autopilot --seconds " + std::to_string(seconds) +
+            "--headless --race " + level + " " + options + " --seconds " + std::to_string(seconds) +
                 " --data-dir " + (dir / "data").string() + " --state-json " + state.string(),
             "SDL_VIDEODRIVER=dummy");
         EXPECT_EQ(run.status, 0) << run.output;
@@ -67,7 +68,7 @@ TEST_F(HeadlessRace, StadiumOneRunsFromTheGridToThePlayersFinishWithEveryLapCoun
 TEST_F(HeadlessRace, KnockoutAndEliminationRacesEndByTheirRules) {
     for (const char* level : {"stadium:5", "beach:8"}) {
         SCOPED_TRACE(level);
-        nlohmann::json race = Ride(level, 900);
+        nlohmann::json race = Ride(level, 600);
         ASSERT_TRUE(race.is_object());
         EXPECT_TRUE(race["raceState"] == "Complete" || race["raceState"] == "KnockedOut")
             << race["raceState"];
@@ -78,6 +79,19 @@ TEST_F(HeadlessRace, KnockoutAndEliminationRacesEndByTheirRules) {
             out += r["knockedOut"].get<bool>();
         }
         EXPECT_GE(out, 1) << "these races knock racers out";
+    }
+}
+
+TEST_F(HeadlessRace, TheScriptHandsThePlayersBikeToTheComputerMidRace) {
+    fs::path script = dir / "autopilot.kvs";
+    std::ofstream(script) << "wait 20\nautopilot on\nwait 280\n";
+    nlohmann::json race = Ride("stadium:1", 300, "--script " + script.string());
+    ASSERT_TRUE(race.is_object());
+    EXPECT_TRUE(race["autopilot"]);
+    for (const nlohmann::json& r : race["racers"]) {
+        if (!r["isPlayer"].get<bool>()) continue;
+        EXPECT_TRUE(r["finished"]) << "the untouched player's bike would still stand on the grid";
+        EXPECT_TRUE(r["difficulty"].is_string()) << "ridden by the computer rider";
     }
 }
 
