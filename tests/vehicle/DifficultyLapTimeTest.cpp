@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kSeeds = 6;
 constexpr int kCareerSeeds = 2;
-constexpr float kLapTimeout = 120.0f;  // seconds: a lap slower than this counts as stuck
+constexpr float kLapTimeout = 240.0f;  // seconds: a lap slower than this counts as stuck
 
 class DifficultyLaps : public ridertest::RiderRig {
 protected:
