@@ -32,10 +32,11 @@ using content::TrackTheme;
 
 namespace {
 
-constexpr float kFogStart = 350.0f;                       // m
-constexpr float kFogEnd = 2600.0f;                        // m
-const kv::Rect kMiniMapRect{0.80f, 0.49f, 0.11f, 0.19f};  // top right, clear of the touch pads
-constexpr float kMiniMapFarClip = 3000.0f;                // m
+constexpr float kFogStart = 350.0f;  // m
+constexpr float kFogEnd = 2600.0f;   // m
+// Top right, clear of the touch pads on a 16:9 screen and above the nitro pad on a 19.5:9 one.
+const kv::Rect kMiniMapRect{0.80f, 0.55f, 0.11f, 0.19f};
+constexpr float kMiniMapFarClip = 3000.0f;  // m
 
 // Clears the track figures of the snapshot when the race scene goes.
 class OpenTrackMarker : public kv::Behaviour {
@@ -104,9 +105,6 @@ content::TrackObjects BuildLevelTrack(const content::TrackDesc& desc, TrackTheme
     root->AddComponent<OpenTrackMarker>();
     OpenTrack::Set(TrackFigures(theme, desc, layout));
     ApplyTrackSky(desc, theme);
-    if (RaceManager::instance) RaceManager::instance->timeTrialStartPoint = o.timeTrialStart;
-    if (kv::GameObject* manager = kv::GameObject::Find("RaceManager"))
-        if (auto* race = manager->GetComponent<RaceManager>()) race->timeTrialStartPoint = o.timeTrialStart;
     kv::Log::Info("track built: " + std::string(content::ThemeKey(theme)) + " " + std::to_string(desc.level) +
                   " \"" + desc.name + "\"");
     return o;
@@ -142,6 +140,9 @@ std::vector<kv::Ref<TrackManager>> CareerTracks(TrackTheme theme, kv::GameObject
             content::TrackLayout layout = content::LayOutTrack(*desc);
             t.MiniMapCameraSize = layout.miniMapSize;
             t.MiniCamPos = layout.miniCamPos;
+            // The level manager hands over the three containers; the time trial's start is ours.
+            if (Levelmanager::mee && Levelmanager::mee->RaceMObj)
+                Levelmanager::mee->RaceMObj->timeTrialStartPoint = o.timeTrialStart;
         };
         out.emplace_back(track);
     }
@@ -192,6 +193,8 @@ void BuildFreeRideScene(kv::Scene& scene) {
     racescene::AddSun();
     kv::GameObject* main = racescene::BuildMainContainer();
     RaceManager* race = main->GetComponentInChildren<RaceManager>(true);
+    // The menu's free-ride play writes no race type: the last career race's must not carry over.
+    if (auto* loader = main->GetComponentInChildren<DataLoader>(true)) loader->loadRaceType = false;
     racescene::BuildTemplates(*race);
     if (const content::TrackDesc* desc = RaceTracks::FreeRide()) {
         kv::GameObject* root = kv::GameObject::Create("FreeRideWorld");
