@@ -30,6 +30,8 @@ constexpr float kLampSpacing = 36.0f;      // m between street lights
 constexpr int kMaxLitLamps = 28;           // point lights are costly: the rest glow unlit
 constexpr float kViaductHeight = 11.0f;    // m above the road, well over the riders' clear space
 constexpr float kGroundMargin = 900.0f;    // m of ground beyond the bounds
+constexpr float kCanalShare = 0.45f;       // of a bridge's length, the water under its middle
+constexpr float kCanalReach = 70.0f;       // m of water beyond the barriers on either side
 
 // The centre line sampled coarsely, to keep decoration off the road.
 class Clearance {
@@ -214,14 +216,38 @@ void BeachScenery(const TrackDesc& d, const TrackLayout& t, GameObject* parent) 
 
 // ---------------------------------------------------------------- city
 
+// The water under a bridge: a strip across the road at the middle of the deck.
+struct Canal {
+    Vector3 centre, along, across;             // along: the road's direction at the middle
+    float halfSpan = 0.0f, halfAcross = 0.0f;  // m
+    Canal(const TrackLayout& t, const TrackFeature& f) {
+        SplineFrame mid = t.spline.FrameAt((f.from + f.to) * 0.5f);
+        centre = Vector3(mid.position.x, TrackGroundLevel(t), mid.position.z);
+        along = Vector3(mid.forward.x, 0, mid.forward.z).normalized();
+        across = Vector3::Cross(Vector3::up, along);
+        halfSpan = (f.to - f.from) * kCanalShare * 0.5f;
+        halfAcross = t.barrierOffset + kCanalReach;
+    }
+    bool Holds(const Vector3& p, float margin) const {
+        Vector3 d = p - centre;
+        return std::fabs(Vector3::Dot(d, along)) < halfSpan + margin &&
+               std::fabs(Vector3::Dot(d, across)) < halfAcross + margin;
+    }
+};
+
 void CityBlocks(const TrackDesc& d, const TrackLayout& t, GameObject* parent) {
     const bool night = d.sky == TrackSky::Night;
     kv::RandomStream rnd(static_cast<uint64_t>(d.seed) + 17u);
     Clearance clear(t, kSceneryClearance + 4.0f);
+    std::vector<Canal> canals;
+    for (const TrackFeature& f : d.features)
+        if (f.type == "bridge") canals.emplace_back(t, f);
     AlongTrack(t, 22.0f, 18.0f, d.seed, [&](const Vector3& p, const SplineFrame& f, float side, int n) {
         Vector3 size(rnd.Range(12.0f, 20.0f), rnd.Range(14.0f, 55.0f), rnd.Range(12.0f, 20.0f));
         Vector3 at = p + f.right * (side * size.x * 0.3f);
         if (!clear.Free(at, size.x * 0.75f)) return;
+        for (const Canal& c : canals)
+            if (c.Holds(at, size.x)) return;  // no tower stands in the water
         GameObject* b = BuildBuilding({at.x, TrackGroundLevel(t), at.z}, size, n % 3, night, parent);
         b->transform()->SetRotation(Quaternion::Euler(0, YawFacing(at, at - f.right * side), 0));
     });

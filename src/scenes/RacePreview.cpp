@@ -23,19 +23,26 @@ namespace {
 
 constexpr float kGridViewSeconds = 2.0f;
 constexpr int kPreviewBikes = 6;
-constexpr float kGridViewBack = 16.0f;   // m behind the last bike
-constexpr float kGridViewHeight = 5.0f;  // m
-constexpr float kHighViewPitch = 55.0f;  // degrees below the horizon
-constexpr float kFieldOfView = 60.0f;    // degrees
+constexpr float kGridViewBack = 16.0f;    // m behind the last bike
+constexpr float kGridViewHeight = 5.0f;   // m
+constexpr float kHighViewPitch = 55.0f;   // degrees below the horizon
+constexpr float kFieldOfView = 60.0f;     // degrees
+constexpr float kFeatureViewFrom = 4.0f;  // s: after the high view, the first set piece
+constexpr float kFeatureBack = 70.0f;     // m before it along the road
+constexpr float kFeatureSide = 25.0f;     // m beyond the barrier
+constexpr float kFeatureHeight = 14.0f;   // m
 
 class PreviewCamera : public kv::Behaviour {
 public:
     content::TrackLayout layout;
+    float featureAt = -1.0f;  // m along the centre line of the first set piece; negative: none
     void LateUpdate() override {
         if (kv::Time::time() < kGridViewSeconds)
             GridView();
-        else
+        else if (kv::Time::time() < kFeatureViewFrom || featureAt < 0.0f)
             HighView();
+        else
+            FeatureView();
     }
 
 private:
@@ -45,6 +52,14 @@ private:
         Vector3 eye = last.position + back * kGridViewBack + Vector3::up * kGridViewHeight;
         transform()->SetPosition(eye);
         transform()->LookAt(layout.finishLine.position + Vector3::up * 1.5f);
+    }
+    // From beside the road, a little above it, looking at the set piece.
+    void FeatureView() {
+        content::SplineFrame f = layout.spline.FrameAt(featureAt);
+        Vector3 eye = f.position - f.forward * kFeatureBack +
+                      f.right * (layout.barrierOffset + kFeatureSide) + Vector3::up * kFeatureHeight;
+        transform()->SetPosition(eye);
+        transform()->LookAt(f.position + Vector3::up * 3.0f);
     }
     void HighView() {
         kv::RenderSettings::SetFog(false);  // the whole track, from well beyond the fog
@@ -88,5 +103,8 @@ void BuildTrackPreview(kv::Scene&) {
     camera->fieldOfView = kFieldOfView;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 6000.0f;
-    cam->AddComponent<PreviewCamera>()->layout = layout;
+    auto* view = cam->AddComponent<PreviewCamera>();
+    view->layout = layout;
+    if (!desc->features.empty())
+        view->featureAt = (desc->features.front().from + desc->features.front().to) * 0.5f;
 }
