@@ -57,6 +57,7 @@ void PlayerCamera::FindTarget() {
     fixedCamPosition.clear();
     GetFixedCameraPositions();
     if (fixedCamPosition.empty()) AddDefaultViewpoints();
+    snapToTarget_ = true;
 }
 
 void PlayerCamera::AddDefaultViewpoints() {
@@ -150,11 +151,18 @@ void PlayerCamera::Chase(float dt) {
     float bikeHeading = Heading(*target);
     wantedHeight = target->position().y + height;
     if (!lookLeft && !lookRight && !lookBack) wantedRotationAngle = bikeHeading;
+    float speed = rigid ? rigid->velocity().magnitude() : 0.0f;
+    float targetDistance = distanceBasedOnVelocity ? distance + speed * distanceMultiplier : distance;
+    if (snapToTarget_) {
+        // First sight of the bike: start in place, even while the game stands still (a help page).
+        currentRotationAngle = wantedRotationAngle;
+        currentHeight = wantedHeight;
+        currentDistance = targetDistance;
+        snapToTarget_ = false;
+    }
     currentRotationAngle +=
         ShortWay(currentRotationAngle, wantedRotationAngle) * Mathf::Clamp01(dt * rotationDamping);
     currentHeight += (wantedHeight - currentHeight) * Mathf::Clamp01(dt * heightDamping);
-    float speed = rigid ? rigid->velocity().magnitude() : 0.0f;
-    float targetDistance = distanceBasedOnVelocity ? distance + speed * distanceMultiplier : distance;
     currentDistance += (targetDistance - currentDistance) * Mathf::Clamp01(dt * distanceZoomSpeed);
     currentRotation = kv::Quaternion::AngleAxis(currentRotationAngle, Vector3::up);
     velocityDir = rigid ? target->InverseTransformDirection(rigid->velocity()) : Vector3::zero;

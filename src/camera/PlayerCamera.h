@@ -90,7 +90,8 @@ private:
     float ClearDistance(const kv::Vector3& from, const kv::Vector3& to) const;
     bool ReplayPlaying() const;
 
-    bool seedHeight_ = true;   // the next chase frame starts from the camera's own height...
-    bool seedHeading_ = true;  // ...and heading (unless a return to the chase view set it)
-    float pullIn_ = 0.0f;      // m
+    bool seedHeight_ = true;     // the next chase frame starts from the camera's own height...
+    bool seedHeading_ = true;    // ...and heading (unless a return to the chase view set it)
+    bool snapToTarget_ = false;  // the next chase frame starts settled behind a newly found bike
+    float pullIn_ = 0.0f;        // m
 };

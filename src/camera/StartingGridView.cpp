@@ -3,20 +3,30 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "race/RaceManager.h"
+#include "race/RankManager.h"
 
+#include <vector>
+
+// The racers on the grid when they are spawned (the slots reach further back than a small field),
+// else the grid slots.
 bool StartingGridView::GridFrame(kv::Vector3& middle, kv::Vector3& facing) {
-    RaceManager* race = RaceManager::instance;
-    if (!race) return false;
+    std::vector<kv::Transform*> spots;
+    if (RankManager* ranks = RankManager::instance) {
+        for (const Ranker& entry : ranks->racerRanks)
+            if (entry.racer) spots.push_back(entry.racer->transform());
+    }
+    if (spots.empty() && RaceManager::instance) {
+        for (const kv::Ref<kv::GameObject>& slot : RaceManager::instance->spawnpoints)
+            if (slot) spots.push_back(slot->transform());
+    }
+    if (spots.empty()) return false;
     kv::Vector3 sum;
     kv::Vector3 ahead;
-    int count = 0;
-    for (const kv::Ref<kv::GameObject>& slot : race->spawnpoints) {
-        if (!slot) continue;
-        sum += slot->transform()->position();
-        ahead += slot->transform()->forward();
-        ++count;
+    for (kv::Transform* t : spots) {
+        sum += t->position();
+        ahead += t->forward();
     }
-    if (count == 0) return false;
+    const int count = static_cast<int>(spots.size());
     middle = sum / static_cast<float>(count);
     facing = ahead.sqrMagnitude() > 0.0f ? ahead.normalized() : kv::Vector3::forward;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Aims the starting-grid camera at the field before the start: it circles slowly around the middle
-// of the race manager's grid slots, high enough to see every bike.
+// of the racers on the grid (or of the grid slots before they are filled), high enough to see every
+// bike.
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
 
@@ -14,6 +15,6 @@ public:
 
     void LateUpdate() override;
 
-    // The middle of the grid slots and the direction the field faces; false without slots.
+    // The middle of the field and the direction it faces; false with neither racers nor slots.
     static bool GridFrame(kv::Vector3& middle, kv::Vector3& facing);
 };

@@ -112,6 +112,9 @@ void RaceUI::StartingGridDisplay() {
     RankManager* ranks = RankManager::instance;
     if (startingGrid.empty() || !ranks) return;
     size_t count = std::min(static_cast<size_t>(std::max(ranks->totalRacers, 0)), ranks->racerRanks.size());
+    // Rows past the field stay hidden, so the list is as long as the field.
+    for (size_t i = 0; i < startingGrid.size(); ++i)
+        if (kv::Image* bg = GridBackground(startingGrid[i])) bg->gameObject()->SetActive(i < count);
     for (size_t i = 0; i < count; ++i) {
         Statistics* record = RecordOf(ranks->racerRanks[i]);
         if (!record) return;  // the whole pass ends here, the player row fix-up included

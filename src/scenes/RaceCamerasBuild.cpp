@@ -19,7 +19,7 @@ constexpr float kGridFieldOfView = 55.0f;   // degrees
 // behind the rear wheel and a side view.
 const PlayerCamera::Viewpoint kRiderEyes{{0.0f, 1.42f, 0.25f}, {8.0f, 0.0f, 0.0f}, CameraMode::FirstPerson};
 const PlayerCamera::Viewpoint kLowRear{{0.0f, 0.75f, -2.6f}, {6.0f, 0.0f, 0.0f}, CameraMode::Fixed};
-const PlayerCamera::Viewpoint kSide{{2.4f, 1.0f, 0.6f}, {6.0f, -70.0f, 0.0f}, CameraMode::Fixed};
+const PlayerCamera::Viewpoint kSide{{3.0f, 1.1f, 0.4f}, {8.0f, -98.0f, 0.0f}, CameraMode::Fixed};
 
 kv::Camera* MakeCamera(const char* name, float fieldOfView, bool on) {
     GameObject* go = GameObject::Create(name);

@@ -28,7 +28,7 @@ constexpr float kInfoWidth = 560.0f, kInfoHeight = 300.0f;  // the top-left bloc
 constexpr float kRowHeight = 44.0f;                         // a standings row
 constexpr float kStandingsWidth = 380.0f;
 constexpr float kStandingsTop = -340.0f;  // from the top edge, below the top-left block
-constexpr float kGridWidth = 600.0f, kGridRowHeight = 64.0f;
+constexpr float kGridWidth = 600.0f, kGridRowHeight = 64.0f, kGridTitleHeight = 80.0f;
 constexpr float kDialSize = 250.0f;      // speedometer
 constexpr float kDialCentreY = 150.0f;   // from the bottom edge
 constexpr float kNeedleLength = 100.0f;  // canvas units
@@ -39,6 +39,10 @@ constexpr float kNeedleBase = 12.0f / 128.0f;  // the pivot's height on the need
 constexpr float kNeedleRestTurn = 110.0f;  // degrees
 constexpr float kGearGap = 70.0f;          // canvas units right of the dial
 constexpr float kNitroWidth = 420.0f, kNitroHeight = 26.0f;
+constexpr float kNitroY = 28.0f;  // bar centre from the bottom edge
+constexpr float kNitroCaptionWidth = 110.0f;
+// The minimap camera's viewport (screen fractions, from the bottom-left), which the HUD frames.
+const kv::Rect kMiniMapViewport{0.80f, 0.49f, 0.11f, 0.19f};
 
 const kv::Color kBlock{0.03f, 0.04f, 0.10f, 0.62f};
 const kv::Color kRowBack{0.03f, 0.04f, 0.10f, 0.55f};
@@ -137,40 +141,53 @@ void BuildGauges(GameObject* panel, RaceUI::VehicleUI& v) {
     pic->transform()->SetLocalEulerAngles({0, 0, kNeedleRestTurn});
     v.needle = needle->transform();
     v.currentSpeed =
-        ui::Label(dial, "currentSpeed", "", Place::Centre(0, -58, 220, 44), 34, ui::theme::kText, true);
+        ui::Label(dial, "currentSpeed", "", Place::Centre(0, -74, 140, 40), 30, ui::theme::kText, true);
     // The gear sits to the right of the dial, clear of the needle.
     const float gearX = kDialSize * 0.5f + kGearGap;
     v.currentGear = ui::Label(panel, "currentGear", "", BottomCentre(gearX, kDialCentreY, 90, 70), 54,
                               ui::theme::kGold, true);
     ui::Label(panel, "gearCaption", T("raceUI.gear"), BottomCentre(gearX, kDialCentreY + 50, 120, 30), 24,
               ui::theme::kMuted, true);
-    ui::Label(panel, "nitroCaption", T("raceUI.nitro"), BottomCentre(0, 34 + kNitroHeight, kNitroWidth, 30),
-              24, kNitroColor, true);
-    v.nitroBar = ui::FilledBar(panel, "nitroBar", BottomCentre(0, 22, kNitroWidth, kNitroHeight), kNitroColor,
-                               kNitroTrack);
+    // The nitro bar runs under the dial, its caption at its left end.
+    ui::Label(
+        panel, "nitroCaption", T("raceUI.nitro"),
+        BottomCentre(-(kNitroWidth * 0.5f + kNitroCaptionWidth * 0.5f), kNitroY, kNitroCaptionWidth, 30), 24,
+        kNitroColor, true);
+    v.nitroBar = ui::FilledBar(panel, "nitroBar", BottomCentre(0, kNitroY, kNitroWidth, kNitroHeight),
+                               kNitroColor, kNitroTrack);
 }
 
+// A thin frame around the minimap's viewport; anchored by the same fractions so it fits any screen.
+void BuildMinimapFrame(GameObject* panel) {
+    const kv::Rect& r = kMiniMapViewport;
+    Place place{{r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {6, 6}};
+    kv::Image* frame = ui::Panel(panel, "minimapFrame", place, kv::Color::white, sprites::kPanelOutline);
+    frame->raycastTarget = false;
+}
+
+// The grid list sits top left, so the grid camera's view of the field stays open; rows past the
+// field are hidden by the HUD.
 void BuildStartingGrid(GameObject* canvas, RaceUI& hud) {
-    float height = 90 + kGridRows * kGridRowHeight;
-    GameObject* panel =
-        ui::Panel(canvas, "startingGridPanel", TopCentre(-110, kGridWidth, height), kBlock, sprites::kPanel)
-            ->gameObject();
+    float height = kGridTitleHeight + kGridRows * kGridRowHeight;
+    GameObject* panel = ui::Node(canvas, "startingGridPanel", TopLeft(kMargin, -kMargin, kGridWidth, height));
     hud.startingGridPanel = panel;
-    ui::Label(panel, "startingGridTitle", T("raceUI.startingGrid"), TopCentre(-10, kGridWidth, 70), 44,
-              ui::theme::kGold, true);
+    ui::Panel(panel, "startingGridTitleBack", TopLeft(0, 0, kGridWidth, kGridTitleHeight - 10), kBlock,
+              sprites::kPanel);
+    ui::Label(panel, "startingGridTitle", T("raceUI.startingGrid"),
+              TopLeft(0, 0, kGridWidth, kGridTitleHeight - 10), 40, ui::theme::kGold, true);
     for (int i = 0; i < kGridRows; ++i) {
         std::string n = std::to_string(i + 1);
-        float y = -90 - i * kGridRowHeight;
+        float y = -kGridTitleHeight - i * kGridRowHeight;
         // The row's background is the parent of its name label.
-        GameObject* row = ui::Panel(panel, "gridRow" + n, TopCentre(y, kGridWidth - 40, kGridRowHeight - 8),
-                                    kRowBack, sprites::kPanel)
+        GameObject* row = ui::Panel(panel, "gridRow" + n, TopLeft(0, y, kGridWidth, kGridRowHeight - 8),
+                                    kBlock, sprites::kPanel)
                               ->gameObject();
         RacerInfoUI info;
         info.position = ui::Label(row, "gridPosition" + n, "", TopLeft(10, 0, 60, kGridRowHeight - 8), 32,
                                   ui::theme::kGold, true);
-        info.name = ui::Label(row, "gridName" + n, "", TopLeft(80, 0, 240, kGridRowHeight - 8), 30,
+        info.name = ui::Label(row, "gridName" + n, "", TopLeft(80, 0, 260, kGridRowHeight - 8), 30,
                               ui::theme::kText, true, TextAnchor::MiddleLeft);
-        info.vehicleName = ui::Label(row, "gridVehicleName" + n, "", TopLeft(330, 0, 220, kGridRowHeight - 8),
+        info.vehicleName = ui::Label(row, "gridVehicleName" + n, "", TopLeft(340, 0, 240, kGridRowHeight - 8),
                                      26, ui::theme::kMuted, false, TextAnchor::MiddleRight);
         hud.startingGrid.push_back(info);
     }
@@ -191,6 +208,7 @@ void BuildRaceHud(kv::Scene&) {
     BuildWrongWay(panel, hud->racingUI);
     BuildDrift(panel, hud->driftUI);
     BuildGauges(panel, hud->vehicleUI);
+    BuildMinimapFrame(panel);
     panel->SetActive(false);  // shown when the race runs
 
     // Above both panels: the countdown and the race messages show in every state.

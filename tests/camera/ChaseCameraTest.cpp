@@ -63,6 +63,18 @@ TEST_F(ChaseView, SettlesBehindAndAboveTheBikeFartherWithSpeed) {
     }
 }
 
+TEST_F(ChaseView, StartsSettledBehindANewlyFoundBikeEvenWhileTheGameStandsStill) {
+    Bike({10, 0, 10}, 90.0f);
+    Chase();
+    kv::Time::SetTimeScale(0.0f);  // a help page holds the game
+    Frames(3);
+    kv::Time::SetTimeScale(1.0f);
+    kv::Vector3 local = CameraInBikeFrame();
+    EXPECT_NEAR(local.x, 0.0f, 0.01f);
+    EXPECT_NEAR(local.y, chase->height, 0.01f);
+    EXPECT_NEAR(-local.z, chase->distance, 0.01f);
+}
+
 TEST_F(ChaseView, TurnsTheShortWayRound) {
     struct Case {
         float from, to, way;  // degrees; way: the signed short turn

@@ -120,9 +120,15 @@ TEST_F(InRaceHud, StartingGridListsTheFieldAndBringsALatePlayerIntoTheSixthRow) 
                       playerRow ? c.playerName : field[static_cast<size_t>(i)]->racerDetails.racerName);
             EXPECT_EQ(Text(row.position), std::to_string(playerRow ? c.playerRank : i + 1));
             EXPECT_EQ(Background(row), playerRow ? mine : other);
-            if (!playerRow) EXPECT_EQ(Text(row.vehicleName), "Bike" + std::to_string(i + 1));
+            if (!playerRow) {
+                EXPECT_EQ(Text(row.vehicleName), "Bike" + std::to_string(i + 1));
+            }
         }
         EXPECT_EQ(hud->StoredPos, c.playerRank >= 6 ? c.playerRank : RaceUI::kNoStoredPos);
+        for (size_t i = 0; i < hud->startingGrid.size(); ++i)
+            EXPECT_EQ(hud->startingGrid[i].name->transform()->parent()->gameObject()->activeSelf(),
+                      static_cast<int>(i) < c.racers)
+                << "row " << i + 1 << " shown exactly for the field";
     }
 }
 
