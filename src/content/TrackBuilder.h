@@ -16,6 +16,7 @@
 //     TimeTrialStartPoint       150 m before the line
 //     BrakeZones                BrakeZone 1 ...             triggers
 //     NitroTriggers             NitroTrigger 1 ...          triggers tagged "NitroTrigger"
+#include <string>
 #include <vector>
 
 #include "content/TrackDesc.h"
@@ -49,6 +50,10 @@ TrackObjects BuildTrack(const TrackDesc& desc, const TrackLayout& layout, TrackT
 // The theme's decoration beyond the barriers (stands, lights, palms, buildings, water, set pieces).
 void BuildTrackScenery(const TrackDesc& desc, const TrackLayout& layout, TrackTheme theme,
                        kv::GameObject* parent);
+
+// The decoration set a description names ("floodlit-bowl", "seaside", "downtown", "countryside")
+// as the theme whose scenery it is; false for an unknown name.
+bool DecorSetTheme(const std::string& decor, TrackTheme* theme);
 
 // The lowest point of the track's centre line, less a little: where the ground lies.
 float TrackGroundLevel(const TrackLayout& layout);

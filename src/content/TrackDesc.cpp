@@ -164,6 +164,9 @@ bool ReadLooks(LevelReader& r, const json& o, TrackDesc& d) {
         if (runoff == s.name) d.runoff = s.surface, found = true;
     if (!found)
         return r.Fail("with a bad \"runoff\": it must be Grass, Sand, Concrete, Dirt, Gravel or Asphalt");
+    if (!d.decor.empty() && d.decor != "floodlit-bowl" && d.decor != "seaside" && d.decor != "downtown" &&
+        d.decor != "countryside")
+        return r.Fail("with a bad \"decor\": it must be floodlit-bowl, seaside, downtown or countryside");
     if (d.barrier != "Armco" && d.barrier != "TyreWall" && d.barrier != "Concrete")
         return r.Fail("with a bad \"barrier\": it must be Armco, TyreWall or Concrete");
     if (o.contains("seed") && o["seed"].is_number_integer()) d.seed = o["seed"].get<int>();

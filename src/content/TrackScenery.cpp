@@ -381,7 +381,10 @@ void Ground(const TrackLayout& t, TrackTheme theme, GameObject* parent) {
 
 void BuildTrackScenery(const TrackDesc& d, const TrackLayout& t, TrackTheme theme, GameObject* parent) {
     Ground(t, theme, parent);
-    switch (theme) {
+    // The description names its decoration set; without one the theme's own is used.
+    TrackTheme set = theme;
+    if (!d.decor.empty()) DecorSetTheme(d.decor, &set);
+    switch (set) {
         case TrackTheme::Stadium:
             StadiumBowl(d, t, parent);
             break;
@@ -395,6 +398,23 @@ void BuildTrackScenery(const TrackDesc& d, const TrackLayout& t, TrackTheme them
             MixedScenery(d, t, parent);
             break;
     }
+}
+
+bool DecorSetTheme(const std::string& decor, TrackTheme* theme) {
+    struct Set {
+        const char* name;
+        TrackTheme theme;
+    };
+    static const Set kSets[] = {{"floodlit-bowl", TrackTheme::Stadium},
+                                {"seaside", TrackTheme::Beach},
+                                {"downtown", TrackTheme::City},
+                                {"countryside", TrackTheme::FreeRide}};
+    for (const Set& s : kSets)
+        if (decor == s.name) {
+            *theme = s.theme;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace content
