@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/UiSprites.h"
+#include "hud/MinimapFrame.h"
 #include "hud/RaceUI.h"
 #include "platform/core/GameObject.h"
 #include "scenes/UiBuild.h"
@@ -41,8 +42,7 @@ constexpr float kGearGap = 70.0f;          // canvas units right of the dial
 constexpr float kNitroWidth = 420.0f, kNitroHeight = 26.0f;
 constexpr float kNitroY = 28.0f;  // bar centre from the bottom edge
 constexpr float kNitroCaptionWidth = 110.0f;
-// The minimap camera's viewport (screen fractions, from the bottom-left), which the HUD frames.
-const kv::Rect kMiniMapViewport{0.80f, 0.49f, 0.11f, 0.19f};
+constexpr float kMiniMapFrameWidth = 6.0f;  // canvas units the frame reaches past the minimap
 
 const kv::Color kBlock{0.03f, 0.04f, 0.10f, 0.62f};
 const kv::Color kRowBack{0.03f, 0.04f, 0.10f, 0.55f};
@@ -157,12 +157,13 @@ void BuildGauges(GameObject* panel, RaceUI::VehicleUI& v) {
                                kNitroColor, kNitroTrack);
 }
 
-// A thin frame around the minimap's viewport; anchored by the same fractions so it fits any screen.
+// A thin frame around the minimap; it follows the minimap camera's viewport on any screen.
 void BuildMinimapFrame(GameObject* panel) {
-    const kv::Rect& r = kMiniMapViewport;
-    Place place{{r.x, r.y}, {r.x + r.width, r.y + r.height}, {0, 0}, {6, 6}};
+    Place place{{0, 0}, {0, 0}, {0, 0}, {kMiniMapFrameWidth, kMiniMapFrameWidth}};
     kv::Image* frame = ui::Panel(panel, "minimapFrame", place, kv::Color::white, sprites::kPanelOutline);
     frame->raycastTarget = false;
+    frame->SetEnabled(false);
+    frame->gameObject()->AddComponent<MinimapFrame>();
 }
 
 // The grid list sits top left, so the grid camera's view of the field stays open; rows past the

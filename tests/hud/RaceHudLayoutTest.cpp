@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/MinimapFrame.h"
 #include "hud/RaceUI.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
@@ -66,17 +67,53 @@ TEST(RaceHudLayout, KeepsClearOfTheThumbsAndOnTheScreenAndReadable) {
             std::string what = g->gameObject()->name + " at " + Describe(r);
             // The minimap's frame follows the minimap camera's viewport, which the level's camera sets.
             bool ownPlace = g->gameObject()->name != "minimapFrame";
-            for (const kv::Rect& pad : pads)
-                if (ownPlace) EXPECT_FALSE(Overlap(r, pad)) << what << " under a pad at " << Describe(pad);
+            for (const kv::Rect& pad : pads) {
+                if (ownPlace) {
+                    EXPECT_FALSE(Overlap(r, pad)) << what << " under a pad at " << Describe(pad);
+                }
+            }
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width &&
                         r.y + r.height <= screen.height)
                 << what << " off the screen";
-            if (auto* t = dynamic_cast<kv::Text*>(g); t && s.height <= 540)
+            if (auto* t = dynamic_cast<kv::Text*>(g); t && s.height <= 540) {
                 EXPECT_GE(t->fontSize * scale, kMinTextPixels) << what;
+            }
             ++checked;
         }
         EXPECT_GT(checked, 60);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MinimapFrameTest, FollowsTheMinimapViewportAndShowsOnlyWhileItRenders) {
+    kv::World world;
+    kv::AddEngineSubsystems(world, {});
+    auto* canvas = kv::GameObject::Create("Canvas");
+    kv::RectTransform::Ensure(canvas);
+    canvas->AddComponent<kv::Canvas>();
+    auto* go = kv::GameObject::Create("minimapFrame", canvas->transform());
+    kv::RectTransform* rt = kv::RectTransform::Ensure(go);
+    auto* frame = go->AddComponent<kv::Image>();
+    auto* follow = go->AddComponent<MinimapFrame>();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(frame->enabled()) << "no minimap camera";
+
+    auto* cam = kv::GameObject::Create("MiniCamera")->AddComponent<kv::Camera>();
+    cam->rect = {0.8f, 0.55f, 0.1f, 0.2f};
+    follow->minimap = cam;
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "rendering" : "off");
+        cam->SetEnabled(on);
+        world.Frame(1.0f / 60.0f);
+        EXPECT_EQ(frame->enabled(), on);
+    }
+    EXPECT_NEAR(rt->anchorMin().x, 0.8f, 1e-6f);
+    EXPECT_NEAR(rt->anchorMin().y, 0.55f, 1e-6f);
+    EXPECT_NEAR(rt->anchorMax().x, 0.9f, 1e-6f);
+    EXPECT_NEAR(rt->anchorMax().y, 0.75f, 1e-6f);
 }
 
 }  // namespace
