@@ -38,8 +38,9 @@ public:
     static constexpr float kFindBikeDelay = 3.0f;  // seconds after start
     static constexpr int kGridPlayerRow = 5;  // the sixth grid row shows a player starting sixth or later
     static constexpr int kNoStoredPos = 100;
-    static constexpr int kNeedHelpNone = -1;  // "needhelp": no help pending
-    static constexpr int kHelpFreeLevel = 2;  // from this career level on, no help is pending
+    static constexpr int kNeedHelpNone = -1;               // "needhelp": no help pending
+    static constexpr int kHelpFreeLevel = 2;               // from this career level on, no help is pending
+    static constexpr float kTextMeshSearchSeconds = 1.0f;  // between searches for the 3D gauge texts
 
     struct RacingUI {
         kv::Ref<kv::Text> rank, lap, currentLapTime, previousLapTime, bestLapTime, totalTime, countdown,
@@ -144,5 +145,6 @@ private:
     void SpeedLabels();
     void NeedleAndNitro();
     bool IsPlayerRecord(const Statistics* record) const;
+    float nextTextMeshSearch_ = 0.0f;  // real seconds
     void ShowGridRow(size_t i, const Statistics& record);
 };

@@ -4,6 +4,7 @@
 
 #include "hud/RaceUI.h"
 #include "platform/core/Format.h"
+#include "platform/core/Time.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
@@ -203,7 +204,10 @@ void RaceUI::SpeedLabels() {
         RiderAnimation();
     }
     Write(vehicleUI.currentGear, gear);
-    if (!vehicleUI.speedText3D || !vehicleUI.gearText3D) {
+    // A search of the whole scene by name: retried now and then, not every frame.
+    bool missing = !vehicleUI.speedText3D || !vehicleUI.gearText3D;
+    if (missing && kv::Time::unscaledTime() >= nextTextMeshSearch_) {
+        nextTextMeshSearch_ = kv::Time::unscaledTime() + kTextMeshSearchSeconds;
         if (kv::GameObject* go = kv::GameObject::Find("3DSpeedText"))
             vehicleUI.speedText3D = go->GetComponent<kv::TextMesh>();
         if (kv::GameObject* go = kv::GameObject::Find("3DGearText"))
