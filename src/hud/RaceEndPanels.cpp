@@ -7,12 +7,14 @@
 #include "flow/SceneNames.h"
 #include "flow/SoundManager.h"
 #include "hud/RaceUI.h"
+#include "platform/app/StateJson.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Format.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "race/CareerUnlock.h"
 #include "race/DriftPointController.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
@@ -29,6 +31,7 @@ namespace {
 // menu scene has another name.
 const char* const kLegacyMenuScene = "Menu";
 constexpr float kFullVolume = 1.0f;
+constexpr int kNoRank = 0;
 
 void Write(const kv::Ref<kv::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
@@ -77,6 +80,7 @@ void FailBoostInfo::close() {
 
 void RaceEndPanels::Awake() {
     instance = this;
+    kv::AddStateSection("raceResult", [](kv::World&) { return RaceResultState(); });
 }
 
 void RaceEndPanels::OnDestroy() {
@@ -91,6 +95,10 @@ RaceUI* RaceEndPanels::Hud() const {
 void RaceEndPanels::Update() {
     RaceManager* race = RaceManager::instance;
     if (!race) return;
+    if (race->raceCompleted && !completionSeen_) {
+        completionSeen_ = true;
+        OnRaceCompleted(*race);
+    }
     if (race->_raceState != seenState_) {
         seenState_ = race->_raceState;
         OnStateEntered(seenState_);
@@ -110,6 +118,21 @@ void RaceEndPanels::OnStateEntered(RaceState state) {
         StartCoroutine(ActiveLevelFail());
         AdsIAPBridge::ShowInterestitial();
     }
+}
+
+void RaceEndPanels::OnRaceCompleted(RaceManager& race) {
+    RaceResult& result = RaceResult::Of(&race);
+    if (result.finalRank != 0) return;
+    const Statistics* player = race.PlayerStatistics();
+    const int rank = player ? player->rank : kNoRank;
+    const bool podium = rank >= 1 && rank <= RaceManager::kPodiumRanks;
+    result.finalRank = rank;
+    result.finishedText = Texts::Get(podium ? "race.raceCompleted" : "race.raceLost");
+    DisableRacePanelChildren();
+    SetFinishedText(result.finishedText);
+    SetRewardText(CareerLink::CurrentLevelReward(), rank);
+    if (podium && CareerUnlock::AdvanceOnPodium(CareerLink::CurrentMode(), CareerLink::CurrentLevel()))
+        CareerLink::SetComingForMode();
 }
 
 kv::Routine RaceEndPanels::ActiveLevelFail() {

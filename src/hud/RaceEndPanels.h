@@ -104,6 +104,9 @@ public:
 private:
     RaceUI* Hud() const;
     void OnStateEntered(RaceState state);
+    // The player's result once the race manager reports the race completed, unless the race's own
+    // end has already handed it over.
+    void OnRaceCompleted(RaceManager& race);
     kv::Routine ActiveLevelFail();
     kv::Routine ScoreDoubleAnim();
     kv::Routine Fade(float speed);
@@ -115,4 +118,5 @@ private:
     RaceState seenState_ = RaceState::StartingGrid;
     bool doublePaid_ = false;  // the offer pays once per race
     bool nitroClosed_ = false;
+    bool completionSeen_ = false;
 };
