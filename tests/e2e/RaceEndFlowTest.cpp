@@ -54,8 +54,11 @@ TEST_F(RaceEndFlow, AnAutopilotRaceEndsWithAResultTheSavedStateAgreesWith) {
     EXPECT_EQ(Pref(state, "Currency", 0), reward);
     EXPECT_EQ(Pref(state, "UnlockedLevels", 1), podium ? 2 : 1);
     EXPECT_EQ(Pref(state, "UnlockedLevels_beach", 0), 0);
-    for (const nlohmann::json& r : race["racers"])
-        if (r["isPlayer"]) EXPECT_EQ(r["rank"], rank);
+    for (const nlohmann::json& r : race["racers"]) {
+        if (r["isPlayer"]) {
+            EXPECT_EQ(r["rank"], rank);
+        }
+    }
 }
 
 TEST_F(RaceEndFlow, TheScriptRidesLevelOneAndGoesOnToLevelTwo) {
