@@ -240,11 +240,11 @@ void PauseSettings(GameObject* card, PauseHandler& pause) {
     pause.masterTiltSenstivity = SettingSlider(card, "tiltSensitivity", y -= kSettingRowHeight, kTiltMax);
     y -= kSettingRowHeight;
     pause.mobileTouchSteer =
-        ui::Toggle(card, "TouchToggle", T("touch"), Place::Centre(-320, y, 260, 60), ui::theme::kAccent);
+        ui::Toggle(card, "TouchToggle", T("touch"), Place::Centre(-380, y, 220, 60), ui::theme::kAccent);
     pause.mobileTiltSteer =
-        ui::Toggle(card, "TiltToggle", T("tilt"), Place::Centre(-40, y, 260, 60), ui::theme::kAccent);
+        ui::Toggle(card, "TiltToggle", T("tilt"), Place::Centre(-130, y, 220, 60), ui::theme::kAccent);
     pause.mobileAutoAcceleration = ui::Toggle(card, "AutoAccelToggle", T("autoAccel"),
-                                              Place::Centre(290, y, 340, 60), ui::theme::kAccent);
+                                              Place::Centre(230, y, 440, 60), ui::theme::kAccent);
     y -= kSettingRowHeight;
     ui::Label(card, "graphicsCaption", T("graphics"), Place::Centre(-330, y, 300, 60), 34, ui::theme::kText,
               false, TextAnchor::MiddleLeft);
@@ -253,7 +253,7 @@ void PauseSettings(GameObject* card, PauseHandler& pause) {
 }
 
 void PauseScreen(GameObject* canvas, RaceUI& hud, RaceEndPanels& end) {
-    GameObject* screen = Screen(canvas, "PausePanel", 1200, 860);
+    GameObject* screen = Screen(canvas, "PausePanel", 1400, 860);
     GameObject* card = Card(screen);
     auto* pause = canvas->AddComponent<PauseHandler>();
     pause->PausePage = screen;
