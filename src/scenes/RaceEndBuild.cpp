@@ -25,7 +25,7 @@ namespace sprites = content::sprites;
 namespace {
 
 // Layout in canvas units of the 1920x1080 reference.
-constexpr int kEndSortingOrder = 15;  // above the HUD (0) and the touch controls (5), below help (20)
+constexpr int kEndSortingOrder = 25;  // above the HUD (0), the touch controls (5) and the level help (20)
 constexpr float kCardWidth = 1240.0f, kCardHeight = 900.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kTableTop = 250.0f;  // first results row's centre above the card's centre
