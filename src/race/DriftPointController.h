@@ -14,10 +14,10 @@ struct Collision;
 // The scoring rules alone, fed one step at a time: speed in mph, slip and lean in degrees.
 struct DriftScoring {
     static constexpr float kMinSpeedMph = 30.0f;           // slower than this scores nothing
-    static constexpr float kSlipStartDegrees = 3.0f;       // slip angle that starts a slide...
-    static constexpr float kSlipFullDegrees = 12.0f;       // ...and the angle that scores in full
-    static constexpr float kLeanStartDegrees = 12.0f;      // lean that starts a scoring bend...
-    static constexpr float kLeanFullDegrees = 30.0f;       // ...and the lean that scores in full
+    static constexpr float kSlipStartDegrees = 1.5f;       // slip angle that starts a slide...
+    static constexpr float kSlipFullDegrees = 6.0f;        // ...and the angle that scores in full
+    static constexpr float kLeanStartDegrees = 5.0f;       // lean that starts a scoring bend...
+    static constexpr float kLeanFullDegrees = 15.0f;       // ...and the lean that scores in full
     static constexpr float kPointsPerMphSecond = 1.0f;     // points a second per mph at full slide
     static constexpr float kGraceSeconds = 0.6f;           // a slide may straighten this long
     static constexpr float kMultiplierStepSeconds = 2.0f;  // held this long, the multiplier rises

@@ -20,7 +20,7 @@ TEST(DriftScoring, OnlyASlideOrAHardLeanAtSpeedScores) {
         bool scores;
     };
     const Case cases[] = {
-        {"straight and upright", 90, 0, 0, false}, {"a light lean", 90, 1, 10, false},
+        {"straight and upright", 90, 0, 0, false}, {"a light lean", 90, 1, 4, false},
         {"a hard lean", 90, 0, 25, true},          {"a rear slide", 90, 8, 5, true},
         {"sliding too slowly", 25, 15, 35, false}, {"a slide to the other side", 60, -9, -20, true},
     };
@@ -75,6 +75,30 @@ TEST(DriftScoring, TheMultiplierStopsAtItsCap) {
     EXPECT_EQ(s.driftMultiplier, DriftScoring::kMaxMultiplier);
     s.Bank();
     EXPECT_NEAR(s.longestDrift, 30.0f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+// A race of `bends` bends, each held as a slide of `slideSeconds` at `mph` and `intensity` (the
+// lean's share of a full slide), with straights between.
+float RideOf(int bends, float slideSeconds, float mph, float leanDegrees) {
+    DriftScoring s;
+    for (int b = 0; b < bends; ++b) {
+        Hold(s, slideSeconds, mph, 0.0f, leanDegrees);
+        Hold(s, 4.0f, mph + 20.0f, 0.0f, 0.0f);
+    }
+    return s.totalDriftPoints;
+}
+
+TEST(DriftScoring, ARiderWhoSlidesEveryBendEarnsGold) {
+    // The stadium's drift tracks have about 30 bends in their two laps (the autopilot's rides
+    // there bank 27 to 31 slides). Thresholds of the drift levels: bronze 1000, gold 10000.
+    const float everyBend = RideOf(30, 4.0f, 70.0f, DriftScoring::kLeanFullDegrees);
+    EXPECT_GE(everyBend, 10000.0f) << everyBend;
+    const float fewBends = RideOf(5, 1.0f, 70.0f, DriftScoring::kLeanFullDegrees);
+    EXPECT_LT(fewBends, 1000.0f) << "a handful of short slides earns no medal: " << fewBends;
 }
 
 }  // namespace
