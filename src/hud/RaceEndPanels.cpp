@@ -152,7 +152,8 @@ void RaceEndPanels::RaceResultsDisplay() {
     const int rows =
         std::min({std::clamp(ranks->totalRacers, 1, kMaxResultRows),
                   static_cast<int>(hud->raceResults.size()), static_cast<int>(ranks->racerRanks.size())});
-    for (int i = 0; i < rows; ++i) {
+    int filled = 0;
+    for (int i = 0; i < rows; ++i, ++filled) {
         const Ranker& entry = ranks->racerRanks[static_cast<size_t>(i)];
         kv::GameObject* racer = entry.racer.get();
         const Statistics* record = racer ? racer->GetComponent<Statistics>() : nullptr;
@@ -171,6 +172,10 @@ void RaceEndPanels::RaceResultsDisplay() {
               record->bestLapTime.empty() ? Texts::Get("raceEnd.noLapTime") : record->bestLapTime);
         Write(row.vehicleName, record->racerDetails.vehicleName);
     }
+    // Rows past the field stay hidden rather than showing empty bars.
+    for (size_t i = 0; i < hud->raceResults.size(); ++i)
+        if (kv::Text* pos = hud->raceResults[i].position.get(); pos && pos->transform()->parent())
+            pos->transform()->parent()->gameObject()->SetActive(static_cast<int>(i) < filled);
 }
 
 void RaceEndPanels::DriftResultsDisplay() {

@@ -29,7 +29,7 @@ constexpr int kEndSortingOrder = 25;  // above the HUD (0), the touch controls (
 constexpr float kCardWidth = 1240.0f, kCardHeight = 900.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kTableTop = 250.0f;  // first results row's centre above the card's centre
-constexpr float kButtonWidth = 300.0f, kButtonHeight = 96.0f;
+constexpr float kButtonWidth = 280.0f, kButtonHeight = 96.0f;
 constexpr float kButtonsY = -360.0f;  // button row's centre below the card's centre
 constexpr float kSliderWidth = 520.0f, kSettingRowHeight = 90.0f;
 constexpr int kResultRows = RaceEndPanels::kMaxResultRows;
