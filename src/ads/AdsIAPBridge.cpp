@@ -1,7 +1,10 @@
 #include "ads/AdsIAPBridge.h"
 
 #include "ads/AdmobManager.h"
+#include "ads/RewardTargets.h"
+#include "ads/VideoController.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 int AdsIAPBridge::rewardType = 0;
 
@@ -34,23 +37,48 @@ void AdsIAPBridge::ShowRewardVideo(int count) {
     m->ShowRewardedVideo();
 }
 
+namespace {
+
+bool PayDoubleReward() {
+    auto* target = kv::FindObjectOfType<IDoubleRewardTarget>();
+    if (!target) {
+        kv::Log::Info(
+            "Ads: watched video, reward type 1 (double race reward): no live race HUD, nothing paid");
+        return false;
+    }
+    return target->OnDoubleRewardSuccess();
+}
+
+bool PayVideoController(int type) {
+    VideoController* video = VideoController::instance;
+    if (!video) {
+        kv::Log::Info("Ads: watched video, reward type ", type, ": no live VideoController, nothing paid");
+        return false;
+    }
+    if (type == VideoController::kNitroReward)
+        video->GiveReward();
+    else
+        video->GiveCoins();
+    return true;
+}
+
+}  // namespace
+
 void AdsIAPBridge::CallBackVideoWatched() {
     if (!AdmobManager::instance) return;
-    // The race HUD (type 1) and the scene's VideoController (types 2 and 3) are not part of the game
-    // yet: until they are, a watched video has no live target and pays nothing.
+    bool paid = false;
     switch (rewardType) {
-        case 1:
-            kv::Log::Info(
-                "Ads: watched video, reward type 1 (double race reward): no live race HUD, nothing paid");
+        case kDoubleReward:
+            paid = PayDoubleReward();
             break;
-        case 2:
-            kv::Log::Info("Ads: watched video, reward type 2 (nitro): no live VideoController, nothing paid");
-            break;
-        case 3:
-            kv::Log::Info("Ads: watched video, reward type 3 (coins): no live VideoController, nothing paid");
+        case VideoController::kNitroReward:
+        case VideoController::kCoinsReward:
+            paid = PayVideoController(rewardType);
             break;
         default:
             kv::Log::Info("Ads: watched video, reward type ", rewardType, " pays nothing");
             break;
     }
+    // A paid offer is spent: a later video from a screen that offers nothing must not pay it again.
+    if (paid) rewardType = 0;
 }

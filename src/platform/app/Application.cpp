@@ -11,6 +11,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdsSubsystem.h"
 #include "platform/app/PrefsSaver.h"
+#include "platform/app/Autopilot.h"
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
 #include "platform/audio/AudioListener.h"
@@ -214,6 +215,8 @@ int RunApplication(const AppOptions& o, const GameSetup& setup) {
             PlayerPrefs::SetStore(nullptr);
             return kExitStartFailed;
         }
+
+        if (o.autopilot) Autopilot::Set(true);
 
         std::vector<ScriptCommand> commands;
         std::string scriptPath = o.script;

@@ -28,6 +28,12 @@ std::string UsageText() {
            "  --screenshot FILE     write a PNG of the last frame to FILE at exit\n"
            "  --window-size WxH     the window's size in pixels (default 1280x720)\n"
            "  --ads test|off|fail   the advert network: simulated (default), none, or always failing\n"
+           "  --race THEME:LEVEL    open a career level (stadium, beach or city; 1 to 20), or --race "
+           "freeride,\n"
+           "                        through the menu's own hand-off, whatever is unlocked; a fresh data\n"
+           "                        folder first gets the menu's first-run defaults\n"
+           "  --autopilot           the computer rides the player's bike from \"GO!\" (also the script's\n"
+           "                        \"autopilot on|off\")\n"
            "  --verbose             print the game's log as it runs\n"
            "  --help, --version\n";
 }
@@ -52,6 +58,25 @@ std::string RunLengthNote(const AppOptions& options, std::optional<size_t> scrip
         return "a headless run without --seconds or --script goes on until the game quits; stop it with "
                "Ctrl+C";
     return {};
+}
+
+bool ParseRaceChoice(const std::string& value, std::string* theme, int* level) {
+    constexpr int kLevels = 20;
+    if (value == "freeride") {
+        *theme = value;
+        *level = 0;
+        return true;
+    }
+    size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    std::string name = value.substr(0, colon), number = value.substr(colon + 1);
+    if (name != "stadium" && name != "beach" && name != "city") return false;
+    char* end = nullptr;
+    long n = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end || n < 1 || n > kLevels) return false;
+    *theme = name;
+    *level = static_cast<int>(n);
+    return true;
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -121,6 +146,17 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
                 return {o, "--window-size needs WIDTHxHEIGHT from 320x240 to 8192x8192, not \"" + v + "\""};
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--race") {
+            if (!value(o.race)) return r;
+            std::string theme;
+            int level = 0;
+            if (!ParseRaceChoice(o.race, &theme, &level))
+                return {o,
+                        "--race takes stadium, beach or city with a level from 1 to 20 (\"beach:7\"), or "
+                        "freeride, not \"" +
+                            o.race + "\""};
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--ads") {
             if (!value(o.ads)) return r;
             if (o.ads != "test" && o.ads != "off" && o.ads != "fail")

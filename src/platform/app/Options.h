@@ -25,6 +25,8 @@ struct AppOptions {
     std::string screenshot;
     int windowWidth = 0, windowHeight = 0;  // pixels; 0 keeps the window's own size
     std::string ads = "test";
+    std::string race;        // "THEME:LEVEL" or "freeride": opened through the menu's own hand-off
+    bool autopilot = false;  // the player's bike rides itself from "GO!"
     bool help = false;
     bool version = false;
 };
@@ -44,6 +46,10 @@ OptionsResult ParseOptions(const std::vector<std::string>& args);
 // run with no end given, or a script with no commands (which ends the run at once). Empty when
 // there is nothing to say. scriptCommands is the script's command count, nullopt without a script.
 std::string RunLengthNote(const AppOptions& options, std::optional<size_t> scriptCommands);
+
+// "stadium:7" gives theme "stadium" and level 7, "freeride" gives level 0; false for anything else
+// (a theme other than stadium, beach or city, or a level outside 1 to 20).
+bool ParseRaceChoice(const std::string& value, std::string* theme, int* level);
 std::string UsageText();
 
 }  // namespace kv

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app/Autopilot.h"
 #include "platform/app/ScriptWidgets.h"
 #include "platform/core/Format.h"
 #include "platform/core/World.h"
@@ -70,6 +71,10 @@ std::string CheckCommand(ScriptCommand& c, const std::string& rest, const std::s
         return ok ? std::string() : std::string("usage: ") + usage;
     };
     if (v == "quit") return need(rest.empty(), "quit");
+    if (v == "autopilot") {
+        c.args = {rest};
+        return need(rest == "on" || rest == "off", "autopilot on|off");
+    }
     if (v == "wait") {
         float s;
         c.args = {rest};
@@ -266,6 +271,10 @@ bool ScriptRunner::Execute(World& world, const ScriptCommand& c) {
     }
     if (v == "quit") {
         quit_ = true;
+        return true;
+    }
+    if (v == "autopilot") {
+        Autopilot::Set(c.args[0] == "on");
         return true;
     }
     if (v == "expect-scene") {

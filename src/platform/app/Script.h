@@ -7,6 +7,7 @@
 //   tilt X Y Z                   pref-int|pref-float|pref-text KEY VALUE
 //   expect-scene NAME            expect-text NAME TEXT         expect-active NAME true|false
 //   expect-pref KEY VALUE        expect-no-pref KEY            screenshot FILE      quit
+//   autopilot on|off             (the player's bike rides itself; see Autopilot.h)
 //
 // NAME is a scene object's name (the first active one of that name; "Parent/Child" narrows it).
 // TEXT and VALUE are the rest of the line after the blank that ends NAME or KEY, as it stands
