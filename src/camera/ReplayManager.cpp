@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "camera/CameraManager.h"
+#include "camera/GhostVehicle.h"
+#include "platform/app/StateJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefStore.h"
 #include "race/Statistics.h"
 #include "vehicle/BikeRaceLink.h"
 #include "vehicle/Motorbike_Controller.h"
@@ -17,6 +21,20 @@ bool ReplayManager::ComingfromReplay = false;
 void ReplayManager::Awake() {
     instance = this;
     BikeRaceLink::replayPlaying = [] { return instance && instance->replayState == ReplayState::Playing; };
+    kv::AddStateSection("replay",
+                        [](kv::World&) { return instance ? instance->Snapshot() : nlohmann::json(); });
+}
+
+nlohmann::json ReplayManager::Snapshot() const {
+    static const char* const kStates[] = {"Recording", "Playing", "NONE"};
+    return {{"replayState", kStates[static_cast<int>(replayState)]},
+            {"viewing", viewing_},
+            {"CurrentFrame", CurrentFrame},
+            {"TotalFrames", TotalFrames},
+            {"PlaybackSpeed", PlaybackSpeed},
+            {"ReplayPercent", ReplayPercent},
+            {"racers", racers.size()},
+            {"bytes", Bytes()}};
 }
 
 void ReplayManager::OnDestroy() {
@@ -37,6 +55,7 @@ void ReplayManager::FixedUpdate() {
 void ReplayManager::WatchRace() {
     RaceManager* race = RaceManager::instance.get();
     if (!race) return;
+    AddGhostRecorder(*race);
     const bool ended = race->raceCompleted || race->_raceState == RaceState::Complete ||
                        race->_raceState == RaceState::KnockedOut;
     if (replayState == ReplayState::Recording && ended) {
@@ -45,6 +64,16 @@ void ReplayManager::WatchRace() {
     }
     if (recordedOnce_ || !race->raceStarted || ended || !race->enableReplay) return;
     GetRacersAndStartRecording(kv::FindObjectsOfType<Statistics>());
+}
+
+// A time trial's player bike records its laps for the ghost; its best laps are kept beside the
+// preference store.
+void ReplayManager::AddGhostRecorder(RaceManager& race) {
+    kv::GameObject* player = race.mainplayer.get();
+    if (race._raceType != RaceType::TimeTrial || !race.enableGhostVehicle || !player) return;
+    if (player->GetComponent<GhostVehicle>()) return;
+    auto* ghost = player->AddComponent<GhostVehicle>();
+    ghost->ghostFolder = kv::PlayerPrefs::Store().Folder().string();
 }
 
 void ReplayManager::GetRacersAndStartRecording(const std::vector<Statistics*>& allRacers) {

@@ -8,6 +8,7 @@
 // Lifecycle: NONE -> Recording (race start) -> NONE (race end: TotalFrames fixed) -> Playing (view)
 // -> NONE (end of the recording or exit) -> Playing on the next view.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "camera/ReplayTrack.h"
@@ -62,6 +63,8 @@ public:
     bool Viewing() const { return viewing_; }
     // Heap bytes of every racer's samples.
     size_t Bytes() const;
+    // The "replay" section of the state snapshot.
+    nlohmann::json Snapshot() const;
 
     void Record();
     void Playback();
@@ -70,6 +73,7 @@ public:
 
 private:
     void WatchRace();
+    void AddGhostRecorder(RaceManager& race);
     void ResetRaceVisuals();
 
     bool recordedOnce_ = false;
