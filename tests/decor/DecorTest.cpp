@@ -8,10 +8,13 @@
 #include "decor/HelpHand.h"
 #include "decor/LockBreakAnim.h"
 #include "decor/NiroChecker.h"
+#include "decor/RotateObject.h"
+#include "decor/env.h"
 #include "platform/app/Application.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderSettings.h"
 #include "race/RaceSceneLinks.h"
 
 namespace {
@@ -122,6 +125,48 @@ TEST_F(Decor, TheNitroHintStaysOnlyInLevelOne) {
         go->AddComponent<NiroChecker>();
         EXPECT_EQ(go->activeSelf(), level == 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Decor, TheSkyAlternatesNightThenDayAndAnOddSwitchIsOff) {
+    auto night = std::make_shared<kv::Material>(), day = std::make_shared<kv::Material>();
+    auto start = [&](int i) {
+        kv::GameObject* go = Inactive("Sky");
+        auto* sky = go->AddComponent<env>();
+        sky->NightSkyBox = {night};
+        sky->DaySkyBox = {day};
+        sky->i = i;
+        kv::RenderSettings::SetSkybox(nullptr);
+        go->SetActive(true);
+        return kv::RenderSettings::skybox();
+    };
+    EXPECT_EQ(start(0), night) << "a fresh installation starts at night";
+    EXPECT_EQ(kv::PlayerPrefs::GetInt("Skybox"), 1);
+    EXPECT_EQ(start(0), day);
+    EXPECT_EQ(kv::PlayerPrefs::GetInt("Skybox"), 2);
+    EXPECT_EQ(start(3), nullptr) << "odd i: the scene's own sky";
+    EXPECT_EQ(kv::PlayerPrefs::GetInt("Skybox"), 2);
+    EXPECT_EQ(start(0), night);
+}
+
+TEST_F(Decor, TheSpinWaitsItsDelayThenEasesTowardsItsTarget) {
+    kv::GameObject* go = Inactive("Light");
+    auto* spin = go->AddComponent<RotateObject>();
+    spin->RotateOffset = {0, 90, 0};
+    spin->m_delay = 0.5f;
+    go->SetActive(true);
+    Frames(20);
+    EXPECT_FALSE(spin->MakeRun);
+    EXPECT_FLOAT_EQ(go->transform()->eulerAngles().y, 0.0f);
+    Frames(20);
+    ASSERT_TRUE(spin->MakeRun);
+    EXPECT_GT(spin->RotateMulti.y, 0.0f);
+    EXPECT_LT(spin->RotateMulti.y, 90.0f * 0.4f) << "slowly at first";
+    Frames(600);
+    EXPECT_NEAR(spin->RotateMulti.y, 90.0f, 0.5f) << "approaching 90 degrees a frame";
 }
 
 }  // namespace
