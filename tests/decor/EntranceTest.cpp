@@ -5,8 +5,12 @@
 #include <optional>
 
 #include "decor/MenuTweener.h"
+#include "decor/PingPong.h"
+#include "decor/ScaleObj.h"
 #include "platform/app/Application.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -89,6 +93,36 @@ TEST_F(Entrance, APanelReopenedMidEntranceEndsWhereItWasPlaced) {
     Until(2.0f);
     EXPECT_NEAR(drop->transform()->position().y, 50.0f, 0.01f);
     EXPECT_NEAR(grow->transform()->localScale().x, 2.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Entrance, BreathingGoesOnWhilePausedAndThePulseStartsFromItsPlacedSize) {
+    kv::GameObject* button = kv::GameObject::Create("Play");
+    button->SetActive(false);
+    button->AddComponent<ScaleObj>();
+    kv::GameObject* hint = kv::GameObject::Create("Hint");
+    hint->SetActive(false);
+    auto* image = hint->AddComponent<kv::Image>();
+    hint->AddComponent<PingPong>();
+    button->SetActive(true);
+    hint->SetActive(true);
+    kv::Time::SetTimeScale(0.0f);
+    Until(0.25f);
+    EXPECT_GT(button->transform()->localScale().x, 0.9f) << "breathing on the real clock";
+    EXPECT_LT(button->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(hint->transform()->localScale().x, 1.0f) << "the pulse waits on the game clock";
+    EXPECT_GT(image->color().a, 0.0f) << "the fade-in does not";
+    kv::Time::SetTimeScale(1.0f);
+    Until(0.5f);
+    EXPECT_GT(hint->transform()->localScale().x, 1.0f);
+    hint->SetActive(false);
+    hint->SetActive(true);
+    EXPECT_FLOAT_EQ(hint->transform()->localScale().x, 1.0f) << "re-activated: from its placed size";
+    Until(1.0f);
+    EXPECT_LE(hint->transform()->localScale().x, 1.3f + 1e-4f);
 }
 
 }  // namespace
