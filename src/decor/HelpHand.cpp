@@ -5,7 +5,9 @@
 #include "state/PrefKeys.h"
 
 void HelpHand::Awake() {
-    if (transform()->childCount() > 0) handObj = transform()->GetChild(0)->gameObject();
+    // Without a hand there is no hint: nothing is shown, and the first visit is not used up.
+    if (transform()->childCount() == 0) return;
+    handObj = transform()->GetChild(0)->gameObject();
     const std::string key = Keys::ShowHelpHand(tutorialNum);
     const bool shown = kv::PlayerPrefs::GetInt(key, 0) != 0;
     if (handObj) handObj->SetActive(!shown);

@@ -25,6 +25,7 @@
 #include "scenes/RaceControlsBuild.h"
 #include "scenes/RaceSceneParts.h"
 #include "scenes/RaceTracks.h"
+#include "scenes/ReplayBuild.h"
 #include "state/PrefKeys.h"
 #include "vehicle/BrakeZone.h"
 
@@ -185,6 +186,7 @@ void BuildRaceScene(kv::Scene& scene, int theme) {
     racescene::BuildHelp(*level);
     racescene::BuildTemplates(*level->RaceMObj);
     racescene::BuildRaceUi(scene);
+    BuildReplay(*level->RaceMObj);
     levelObject->SetActive(true);
 }
 
