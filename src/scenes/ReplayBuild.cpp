@@ -79,7 +79,7 @@ kv::GameObject* Panel(kv::GameObject* canvas, kv::Image*& bar) {
     bar =
         ui::FilledBar(panel, "progressBar",
                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, kPanelBottom}, {kBarWidth, kBarHeight}, {0.5f, 0.0f}},
-                      ui::theme::kAccent2, ui::theme::kPanel);
+                      ui::theme::kSecondary, ui::theme::kPanel);
     ui::Label(panel, "replayTitle", Texts::Get("replay.title"),
               ui::Place::Anchored({0.5f, 1.0f}, 0, -40, 600, 90), 56, ui::theme::kText, true);
     panel->SetActive(false);
