@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/QualitySettings.h"
@@ -47,6 +48,23 @@ struct Renderer::Gpu {
         scene.reset();
         for (GlTarget* t : {&output, &sceneTarget, &multisampled, &band, &history}) t->Release();
     }
+
+    void DrawTextureCameras(const std::vector<Camera*>& cams, const QualityLevel& q);
+    FramePlan PrepareTargets(FrameInputs in);
+    bool EnsureMultisampleTargets(const FramePlan& plan);
+    void ReleaseUnused(const FramePlan& plan);
+    bool EnsureOutput(const FramePlan& plan, Window& window, int w, int h, GLuint* outFbo);
+    void DrawScreenCameras(const FramePlan& plan, const std::vector<Camera*>& screen, const QualityLevel& q,
+                           GLuint outFbo);
+    void DrawBand(const FramePlan& plan, int band, const std::vector<Camera*>& screen, const QualityLevel& q,
+                  GLuint outFbo);
+    void PlaceBand(const FramePlan& plan, int band, GLuint destFbo);
+    void ShowPicture(const FramePlan& plan, GLuint outFbo, int w, int h);
+    GLuint DestinationFbo(const FramePlan& plan, GLuint outFbo) const;
+    float TrailKeep(const FramePlan& plan) const {
+        return plan.trail && historyValid ? plan.trailShare : 0.0f;
+    }
+    void DrawUi(World& world, int w, int h, RenderStats* stats);
 };
 
 namespace {
@@ -59,12 +77,32 @@ bool LoadFonts(const RendererOptions& o, std::unique_ptr<Font>* regular, std::un
     return *bold != nullptr;
 }
 
-// How many bands of rows keep a multisampled buffer (colour and depth, 4 bytes a sample each)
-// within the budget; a band keeps at least 16 rows.
-int MultisampleBands(int width, int height, int samples, size_t budget) {
-    double bytes = static_cast<double>(width) * height * samples * 8.0;
-    int bands = budget > 0 ? static_cast<int>(std::ceil(bytes / static_cast<double>(budget))) : 1;
-    return std::clamp(bands, 1, std::max(1, height / 16));
+// Draws a texture over a block of a framebuffer, keeping `keep` of what was there.
+void DrawOver(GlDevice& dev, GLuint fbo, GLuint tex, int x, int y, int tw, int th, float keep) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(x, y, tw, th);
+    dev.SetDepth(false, false);
+    dev.SetCull(false);
+    if (keep > 0.0f) {
+        dev.SetBlend(BlendMode::Trail);
+        dev.SetTrailShare(keep);
+    } else {
+        dev.SetBlend(BlendMode::Off);
+    }
+    dev.Use(dev.blit);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    dev.DrawFullscreenTriangle();
+    dev.SetBlend(BlendMode::Off);
+}
+
+// The strongest motion blur of the screen cameras.
+float StrongestBlur(const std::vector<Camera*>& screen) {
+    float blur = 0.0f;
+    for (Camera* c : screen)
+        if (auto* mb = c->GetComponent<MotionBlur>(); mb && mb->enabled())
+            blur = std::max(blur, mb->blurAmount);
+    return blur;
 }
 
 }  // namespace
@@ -81,7 +119,8 @@ bool SoftwareRasteriser(const std::string& glRenderer) {
 
 size_t ResolveBudget(size_t budget, const Window* window) {
     if (budget != RendererOptions::kAutoMultisampleBudget) return budget;
-    return window && SoftwareRasteriser(window->glRenderer()) ? RendererOptions::kSoftwareMultisampleBudget : 0;
+    return window && SoftwareRasteriser(window->glRenderer()) ? RendererOptions::kSoftwareMultisampleBudget
+                                                              : 0;
 }
 }  // namespace
 
@@ -142,6 +181,47 @@ void Renderer::OnSceneUnloading(Scene&) {
     RenderSettings::Reset();
 }
 
+namespace {
+
+std::vector<Camera*> EnabledCamerasByDepth(World* world) {
+    std::vector<Camera*> cams;
+    RenderRegistry<Camera>::ForEach(world, [&](Camera* c) {
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    });
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+std::vector<Camera*> ScreenCameras(const std::vector<Camera*>& cams) {
+    std::vector<Camera*> screen;
+    for (Camera* c : cams)
+        if (!c->targetTexture) screen.push_back(c);
+    return screen;
+}
+
+// The camera the shadows follow: the main camera when it draws to the screen, else the last.
+Camera* ShadowFocus(const std::vector<Camera*>& screen) {
+    Camera* focus = Camera::main();
+    if (!focus || focus->targetTexture || !focus->isActiveAndEnabled())
+        focus = screen.empty() ? nullptr : screen.back();
+    return focus;
+}
+
+}  // namespace
+
+// Each camera with a target texture draws into its texture.
+void Renderer::Gpu::DrawTextureCameras(const std::vector<Camera*>& cams, const QualityLevel& q) {
+    for (Camera* c : cams) {
+        if (!c->targetTexture) continue;
+        GlTexture* gt = device.PrepareRenderTexture(*c->targetTexture);
+        if (!gt) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, gt->fbo);
+        int tw = c->targetTexture->width(), th = c->targetTexture->height();
+        scene->DrawCamera(*c, static_cast<int>(c->rect.x * tw), static_cast<int>(c->rect.y * th),
+                          c->pixelWidth(), c->pixelHeight(), q);
+    }
+}
+
 void Renderer::Render() {
     DrawFrame();
     if (gpu_ && window_ && !window_->headless() && presentOnRender) window_->Swap();
@@ -155,226 +235,217 @@ void Renderer::DrawFrame() {
         Vector2 s = Canvas::ScreenSize();
         if (static_cast<int>(s.x) != w || static_cast<int>(s.y) != h) Canvas::SetScreenSize(w, h);
     }
-    std::vector<Camera*> cams;
-    RenderRegistry<Camera>::ForEach(world, [&](Camera* c) {
-        if (c->isActiveAndEnabled()) cams.push_back(c);
-    });
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> cams = EnabledCamerasByDepth(world);
     stats_.cameras = static_cast<int>(cams.size());
     if (!gpu_) return;
 
     window_->MakeCurrent();
     Gpu& g = *gpu_;
-    GlDevice& dev = g.device;
-    dev.BeginFrame();
+    g.device.BeginFrame();
     const QualityLevel& q = QualitySettings::current();
     g.scene->BeginFrame(world);
-
-    std::vector<Camera*> screen;
-    for (Camera* c : cams)
-        if (!c->targetTexture) screen.push_back(c);
-    Camera* focus = Camera::main();
-    if (!focus || focus->targetTexture || !focus->isActiveAndEnabled())
-        focus = screen.empty() ? nullptr : screen.back();
-    g.scene->RenderShadows(focus, q);
-
+    std::vector<Camera*> screen = ScreenCameras(cams);
+    g.scene->RenderShadows(ShadowFocus(screen), q);
     // Cameras with a target texture first, so screen cameras (and the UI) can show their pictures.
-    for (Camera* c : cams) {
-        if (!c->targetTexture) continue;
-        GlTexture* gt = dev.PrepareRenderTexture(*c->targetTexture);
-        if (!gt) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, gt->fbo);
-        int tw = c->targetTexture->width(), th = c->targetTexture->height();
-        g.scene->DrawCamera(*c, static_cast<int>(c->rect.x * tw), static_cast<int>(c->rect.y * th),
-                            c->pixelWidth(), c->pixelHeight(), q);
-    }
+    g.DrawTextureCameras(cams, q);
 
-    // The screen effects decide where the cameras draw: straight into the frame, or into a scene
-    // picture (at the resolution scale) that goes on to the frame, through the motion-blur trail.
-    float blur = 0.0f;
-    for (Camera* c : screen)
-        if (auto* mb = c->GetComponent<MotionBlur>(); mb && mb->enabled())
-            blur = std::max(blur, mb->blurAmount);
-    blur = std::clamp(blur, 0.0f, 0.92f);
-    float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
-    int sw = std::max(1, static_cast<int>(std::lround(w * scale))),
-        sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    bool scaled = sw != w || sh != h;
-
-    // Anti-aliasing draws into a multisampled buffer. One that would pass the budget is drawn in
-    // bands of rows, one after the other through a buffer of a band's height: the same picture,
-    // a fraction of the memory, at the price of sending the geometry of each band again.
-    int samples = dev.SamplesFor(q.msaa);
-    int bands = 1, bandH = sh;
-    if (samples > 0) {
-        bands = MultisampleBands(sw, sh, samples, g.multisampleBudget);
-        bandH = (sh + bands - 1) / bands;
-    }
-    bool trail = blur > 0.001f && g.history.Ensure(sw, sh, 0, false);
-    // Resolved rows reach their place by a blit when they can; a band that must be blended into
-    // the trail, or moved into a multisampled frame, goes through a single-sampled band first.
-    bool toFrame = !scaled && !trail;
-    bool viaBand = samples > 0 && (bands > 1 || trail || (toFrame && g.frameMultisampled));
-    if (samples > 0 && (!g.multisampled.Ensure(sw, bandH, samples, true) ||
-                        (viaBand && !g.band.Ensure(sw, bandH, 0, false)))) {
-        if (!g.warnedMultisample)
-            Log::Warning("Anti-aliasing is off: its multisampled buffer cannot be created here.");
-        g.warnedMultisample = true;
-        samples = 0;
-    }
-    if (samples == 0) {
-        bands = 1, bandH = sh, viaBand = false;
-        g.multisampled.Release();
-    }
-    if (!viaBand) g.band.Release();
-    if (!trail) {
-        g.history.Release();
-        g.historyValid = false;
-    }
-    bool direct = samples == 0 && toFrame;
-    // The scene picture: what the cameras draw into when not multisampled, else what the bands
-    // resolve into when it is scaled to the frame afterwards.
-    bool needScene = !direct && (samples == 0 || (scaled && !trail));
-    if (!needScene || !g.sceneTarget.Ensure(sw, sh, 0, samples == 0)) {
-        g.sceneTarget.Release();
-        if (needScene) {
-            // No scene picture: draw straight into the frame, without the effects.
-            direct = true, toFrame = true, trail = scaled = viaBand = false;
-            samples = 0, bands = 1, sw = w, sh = h, bandH = h;
-            g.multisampled.Release();
-            g.band.Release();
-            g.history.Release();
-            g.historyValid = false;
-        }
-    }
-
+    FrameInputs in;
+    in.width = w, in.height = h;
+    in.resolutionScale = q.resolutionScale;
+    in.samples = g.device.SamplesFor(q.msaa);
+    in.multisampleBudget = g.multisampleBudget;
+    in.blur = StrongestBlur(screen);
+    in.frameMultisampled = g.frameMultisampled;
+    FramePlan plan = g.PrepareTargets(in);
     GLuint outFbo = 0;
-    if (window_->headless()) {
-        // A depth buffer only when the cameras draw straight into the frame.
-        if (!g.output.Ensure(w, h, 0, direct)) {
-            if (!g.warnedTarget) Log::Error("The offscreen frame of ", w, "x", h, " cannot be created.");
-            g.warnedTarget = true;
-            return;
-        }
-        outFbo = g.output.fbo;
-    }
+    if (!g.EnsureOutput(plan, *window_, w, h, &outFbo)) return;
 
-    // Draws a texture over a block of a framebuffer, keeping `keep` of what was there.
-    auto drawOver = [&](GLuint fbo, GLuint tex, int x, int y, int tw, int th, float keep) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(x, y, tw, th);
-        dev.SetDepth(false, false);
-        dev.SetCull(false);
-        if (keep > 0.0f) {
-            dev.SetBlend(BlendMode::Trail);
-            dev.SetTrailShare(keep);
-        } else {
-            dev.SetBlend(BlendMode::Off);
-        }
-        dev.Use(dev.blit);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        dev.DrawFullscreenTriangle();
-        dev.SetBlend(BlendMode::Off);
-    };
-    float keep = trail && g.historyValid ? blur : 0.0f;
-    GLuint destFbo = trail ? g.history.fbo : (scaled ? g.sceneTarget.fbo : outFbo);
-
-    for (int b = 0; b < bands; ++b) {
-        int y0 = b * bandH, rows = std::min(bandH, sh - y0);
-        GLuint drawInto = samples > 0 ? g.multisampled.fbo : direct ? outFbo : g.sceneTarget.fbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, drawInto);
-        if (screen.empty()) {
-            glViewport(0, 0, sw, samples > 0 ? bandH : sh);
-            glClearColor(0, 0, 0, 1);
-            dev.SetDepth(true, true);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-        for (Camera* c : screen) {
-            int vx = static_cast<int>(c->rect.x * sw), vy = static_cast<int>(c->rect.y * sh);
-            int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)),
-                vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
-            ViewBand vb;
-            if (samples > 0) {
-                int r0 = std::max(0, y0 - vy), r1 = std::min(vh, y0 + rows - vy);
-                if (r0 >= r1) continue;
-                vb.ndcY0 = 2.0f * static_cast<float>(r0) / static_cast<float>(vh) - 1.0f;
-                vb.ndcY1 = 2.0f * static_cast<float>(r1) / static_cast<float>(vh) - 1.0f;
-                vb.first = r0 == std::max(0, -vy);
-                vy -= y0;  // the band's rows are the buffer's rows
-            }
-            g.scene->DrawCamera(*c, vx, vy, vw, vh, q, vb);
-        }
-        if (samples == 0) break;
-        // Resolve the band's rows and put them in place (blits obey the scissor: none).
-        glDisable(GL_SCISSOR_TEST);
-        dev.SetDepth(false, false);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.multisampled.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viaBand ? g.band.fbo : destFbo);
-        glBlitFramebuffer(0, 0, sw, rows, 0, 0, sw, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (!viaBand) continue;
-        if (trail || (toFrame && g.frameMultisampled)) {
-            // The band texture's rows past the picture's top fall outside the target.
-            drawOver(destFbo, g.band.color, 0, y0, sw, bandH, keep);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.band.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
-            glBlitFramebuffer(0, 0, sw, rows, 0, y0, sw, y0 + rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-    }
-    stats_.multisampleBands = samples > 0 ? bands : 0;
-
-    if (trail && samples == 0) drawOver(g.history.fbo, g.sceneTarget.color, 0, 0, sw, sh, keep);
-    if (trail) g.historyValid = true;
-    GLuint picture = trail ? g.history.color : needScene ? g.sceneTarget.color : 0;
-    if (picture) drawOver(outFbo, picture, 0, 0, w, h, 0.0f);
+    g.DrawScreenCameras(plan, screen, q, outFbo);
+    stats_.multisampleBands = plan.samples > 0 ? plan.bands : 0;
+    g.ShowPicture(plan, outFbo, w, h);
 
     glBindFramebuffer(GL_FRAMEBUFFER, outFbo);
     glViewport(0, 0, w, h);
-    int before = dev.drawCalls;
-    if (drawUi && world) {
-        g.ui->Build(*world);
-        if (g.ui->atlasOverflow()) {
-            // Grow the atlas, or start it afresh with only what this frame needs.
-            if (!g.atlas->Grow()) g.atlas->Reset();
-            g.ui->Build(*world);
-        }
-        g.atlas->Commit();
-        if (!g.ui->vertices().empty()) {
-            dev.SetDepth(false, false);
-            dev.SetBlend(BlendMode::Alpha);
-            dev.SetCull(false);
-            dev.Use(dev.ui);
-            Matrix4x4 proj =
-                Matrix4x4::Ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
-            glUniformMatrix4fv(dev.ui.Loc("u_proj"), 1, GL_FALSE, proj.data());
-            glUniform4f(dev.ui.Loc("u_texST"), 1.0f, 1.0f, 0.0f, 0.0f);
-            dev.UploadStream(g.ui->vertices(), g.ui->indices());
-            for (const UiBatch& b : g.ui->batches()) {
-                if (b.indexCount == 0) continue;
-                dev.BindTexture(b.texture ? b.texture : g.atlas->texture().get(), 0);
-                if (b.clipped) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(static_cast<int>(std::floor(b.clip.x)), static_cast<int>(std::floor(b.clip.y)),
-                              static_cast<int>(std::ceil(b.clip.width)),
-                              static_cast<int>(std::ceil(b.clip.height)));
-                } else {
-                    glDisable(GL_SCISSOR_TEST);
-                }
-                dev.DrawUploadedStream(b.firstIndex, b.indexCount);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        }
-        stats_.uiQuads = g.ui->quadCount();
-    }
-    stats_.uiDrawCalls = dev.drawCalls - before;
+    int before = g.device.drawCalls;
+    if (drawUi && world) g.DrawUi(*world, w, h, &stats_);
+    stats_.uiDrawCalls = g.device.drawCalls - before;
     if (overlayHook) overlayHook();
     glBindVertexArray(0);
-    stats_.drawCalls = dev.drawCalls;
-    stats_.triangles = dev.triangles;
+    stats_.drawCalls = g.device.drawCalls;
+    stats_.triangles = g.device.triangles;
     stats_.meshDraws = g.scene->meshDraws;
     stats_.particles = g.scene->particleCount;
     stats_.shadows = g.scene->shadowsDrawn;
+}
+
+// Creates the targets the plan needs; one that cannot be created is planned without, and what
+// the final plan does not use is released.
+FramePlan Renderer::Gpu::PrepareTargets(FrameInputs in) {
+    FramePlan plan = PlanFrame(in);
+    if (plan.trail && !history.Ensure(plan.sceneWidth, plan.sceneHeight, 0, false)) {
+        in.trailAvailable = false;
+        plan = PlanFrame(in);
+    }
+    if (plan.samples > 0 && !EnsureMultisampleTargets(plan)) {
+        if (!warnedMultisample)
+            Log::Warning("Anti-aliasing is off: its multisampled buffer cannot be created here.");
+        warnedMultisample = true;
+        in.multisampleAvailable = false;
+        plan = PlanFrame(in);
+    }
+    if (plan.scenePicture && !sceneTarget.Ensure(plan.sceneWidth, plan.sceneHeight, 0, plan.samples == 0)) {
+        in.scenePictureAvailable = false;
+        plan = PlanFrame(in);
+    }
+    ReleaseUnused(plan);
+    return plan;
+}
+
+bool Renderer::Gpu::EnsureMultisampleTargets(const FramePlan& plan) {
+    if (!multisampled.Ensure(plan.sceneWidth, plan.bandRows, plan.samples, true)) return false;
+    return !plan.viaBand || band.Ensure(plan.sceneWidth, plan.bandRows, 0, false);
+}
+
+void Renderer::Gpu::ReleaseUnused(const FramePlan& plan) {
+    if (plan.samples == 0) multisampled.Release();
+    if (!plan.viaBand) band.Release();
+    if (!plan.scenePicture) sceneTarget.Release();
+    if (!plan.trail) {
+        history.Release();
+        historyValid = false;
+    }
+}
+
+// The frame of a headless window (a window's own framebuffer is 0); a depth buffer only when the
+// cameras draw straight into it.
+bool Renderer::Gpu::EnsureOutput(const FramePlan& plan, Window& window, int w, int h, GLuint* outFbo) {
+    *outFbo = 0;
+    if (!window.headless()) return true;
+    if (!output.Ensure(w, h, 0, plan.direct)) {
+        if (!warnedTarget) Log::Error("The offscreen frame of ", w, "x", h, " cannot be created.");
+        warnedTarget = true;
+        return false;
+    }
+    *outFbo = output.fbo;
+    return true;
+}
+
+GLuint Renderer::Gpu::DestinationFbo(const FramePlan& plan, GLuint outFbo) const {
+    switch (plan.destination) {
+        case FramePlan::Destination::Trail:
+            return history.fbo;
+        case FramePlan::Destination::ScenePicture:
+            return sceneTarget.fbo;
+        case FramePlan::Destination::Frame:
+            break;
+    }
+    return outFbo;
+}
+
+// Anti-aliased, the cameras draw band by band into the multisampled buffer, each band resolved
+// and put in place before the next; otherwise once, into the frame or the scene picture.
+void Renderer::Gpu::DrawScreenCameras(const FramePlan& plan, const std::vector<Camera*>& screen,
+                                      const QualityLevel& q, GLuint outFbo) {
+    GLuint destFbo = DestinationFbo(plan, outFbo);
+    for (int b = 0; b < plan.bands; ++b) {
+        DrawBand(plan, b, screen, q, outFbo);
+        if (plan.samples == 0) break;
+        PlaceBand(plan, b, destFbo);
+    }
+}
+
+void Renderer::Gpu::DrawBand(const FramePlan& plan, int b, const std::vector<Camera*>& screen,
+                             const QualityLevel& q, GLuint outFbo) {
+    int sw = plan.sceneWidth, sh = plan.sceneHeight;
+    int y0 = plan.BandFirstRow(b), rows = plan.BandRowCount(b);
+    bool multisample = plan.samples > 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample   ? multisampled.fbo
+                                      : plan.direct ? outFbo
+                                                    : sceneTarget.fbo);
+    if (screen.empty()) {
+        glViewport(0, 0, sw, multisample ? plan.bandRows : sh);
+        glClearColor(0, 0, 0, 1);
+        device.SetDepth(true, true);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : screen) {
+        int vx = static_cast<int>(c->rect.x * sw), vy = static_cast<int>(c->rect.y * sh);
+        int vw = std::max(1, static_cast<int>(c->rect.width * sw + 0.5f)),
+            vh = std::max(1, static_cast<int>(c->rect.height * sh + 0.5f));
+        ViewBand vb;
+        if (multisample) {
+            int r0 = std::max(0, y0 - vy), r1 = std::min(vh, y0 + rows - vy);
+            if (r0 >= r1) continue;
+            vb.ndcY0 = 2.0f * static_cast<float>(r0) / static_cast<float>(vh) - 1.0f;
+            vb.ndcY1 = 2.0f * static_cast<float>(r1) / static_cast<float>(vh) - 1.0f;
+            vb.first = r0 == std::max(0, -vy);
+            vy -= y0;  // the band's rows are the buffer's rows
+        }
+        scene->DrawCamera(*c, vx, vy, vw, vh, q, vb);
+    }
+}
+
+// Resolves the band's rows and puts them in place (blits obey the scissor: none).
+void Renderer::Gpu::PlaceBand(const FramePlan& plan, int b, GLuint destFbo) {
+    int sw = plan.sceneWidth, y0 = plan.BandFirstRow(b), rows = plan.BandRowCount(b);
+    glDisable(GL_SCISSOR_TEST);
+    device.SetDepth(false, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plan.viaBand ? band.fbo : destFbo);
+    glBlitFramebuffer(0, 0, sw, rows, 0, 0, sw, rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!plan.viaBand) return;
+    if (plan.bandDrawnOver) {
+        // The band texture's rows past the picture's top fall outside the target.
+        DrawOver(device, destFbo, band.color, 0, y0, sw, plan.bandRows, TrailKeep(plan));
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, band.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
+    glBlitFramebuffer(0, 0, sw, rows, 0, y0, sw, y0 + rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// Blends an unsampled scene picture into the trail, then puts the scene picture or the trail on
+// the frame.
+void Renderer::Gpu::ShowPicture(const FramePlan& plan, GLuint outFbo, int w, int h) {
+    if (plan.trail && plan.samples == 0)
+        DrawOver(device, history.fbo, sceneTarget.color, 0, 0, plan.sceneWidth, plan.sceneHeight,
+                 TrailKeep(plan));
+    if (plan.trail) historyValid = true;
+    if (plan.pictureOnFrame)
+        DrawOver(device, outFbo, plan.trail ? history.color : sceneTarget.color, 0, 0, w, h, 0.0f);
+}
+
+void Renderer::Gpu::DrawUi(World& world, int w, int h, RenderStats* stats) {
+    ui->Build(world);
+    if (ui->atlasOverflow()) {
+        // Grow the atlas, or start it afresh with only what this frame needs.
+        if (!atlas->Grow()) atlas->Reset();
+        ui->Build(world);
+    }
+    atlas->Commit();
+    stats->uiQuads = ui->quadCount();
+    if (ui->vertices().empty()) return;
+    device.SetDepth(false, false);
+    device.SetBlend(BlendMode::Alpha);
+    device.SetCull(false);
+    device.Use(device.ui);
+    Matrix4x4 proj = Matrix4x4::Ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    glUniformMatrix4fv(device.ui.Loc("u_proj"), 1, GL_FALSE, proj.data());
+    glUniform4f(device.ui.Loc("u_texST"), 1.0f, 1.0f, 0.0f, 0.0f);
+    device.UploadStream(ui->vertices(), ui->indices());
+    for (const UiBatch& b : ui->batches()) {
+        if (b.indexCount == 0) continue;
+        device.BindTexture(b.texture ? b.texture : atlas->texture().get(), 0);
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<int>(std::floor(b.clip.x)), static_cast<int>(std::floor(b.clip.y)),
+                      static_cast<int>(std::ceil(b.clip.width)), static_cast<int>(std::ceil(b.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        device.DrawUploadedStream(b.firstIndex, b.indexCount);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::WaitForGpu() {
