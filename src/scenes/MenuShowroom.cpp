@@ -2,7 +2,11 @@
 #include "content/BikeModels.h"
 #include "content/BikeStyles.h"
 #include "content/RiderModel.h"
+#include "content/Skies.h"
 #include "content/Textures.h"
+#include "content/TrackKit.h"
+#include "decor/RotateObject.h"
+#include "decor/env.h"
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,9 +28,20 @@ namespace {
 // Where the shown bike stands on the turntable (its ground point) and where sunk bikes wait.
 const Vector3 kStand{0.04978412f, -0.7399999f, 1.550057f};
 constexpr float kSunkY = -15.0f;
-constexpr float kFloorY = -0.84f;  // m: the turntable's top is the bike's ground
+constexpr float kFloorY = -0.84f;             // m: the turntable's top is the bike's ground
 const Vector3 kCameraAt{0.0f, 1.25f, -6.1f};  // m
 constexpr float kCameraLookY = 0.72f;         // m: the height the camera looks at over the stand
+// Two boards against the back wall, either side of the bike, turned to face the camera.
+constexpr float kBoardSide = 3.6f;      // m either side of the stand
+constexpr float kBoardBehind = 5.6f;    // m behind the stand, just in front of the wall
+constexpr float kBoardYaw = 180.0f;     // degrees: the lettered face towards the camera
+constexpr float kBoardToe = 14.0f;      // degrees each board turns in towards the middle
+constexpr int kBoardBrands[] = {0, 3};  // trackside brands shown
+// A coloured lamp sweeping round above the turntable, like a showroom's rotating spot.
+const Vector3 kSpinLampAt{0.0f, 2.6f, 0.0f};    // m above the stand
+const Vector3 kSpinLampArm{1.6f, 0.0f, 0.0f};   // m from the pivot
+const Vector3 kSpinLampRate{0.0f, 1.5f, 0.0f};  // degrees per frame about the vertical
+constexpr float kSpinLampDelay = 0.5f;          // s before it starts turning
 
 std::shared_ptr<kv::Material> Surface(const Color& c, float gloss, const Color& glow = Color::black) {
     auto m = std::make_shared<kv::Material>(kv::Shader::Lit());
@@ -179,12 +194,39 @@ std::vector<MenuTrack> Career(const std::vector<LevelData>& levels) {
     return out;
 }
 
+// Trackside boards behind the turntable, a turning lamp over it, and the day/night sky switch.
+void BuildDecor(GameObject* root) {
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? -1.0f : 1.0f;
+        const Vector3 at{kStand.x + sign * kBoardSide, kFloorY, kStand.z + kBoardBehind};
+        content::BuildBillboard(at, kBoardYaw - sign * kBoardToe, kBoardBrands[side], root);
+    }
+    GameObject* pivot = GameObject::Create("SpinningLight", root->transform());
+    pivot->transform()->SetPosition(Vector3(kStand.x, kFloorY, kStand.z) + kSpinLampAt);
+    GameObject* lamp = GameObject::Create("SpinLamp", pivot->transform());
+    lamp->transform()->SetLocalPosition(kSpinLampArm);
+    auto* light = lamp->AddComponent<kv::Light>();
+    light->type = kv::LightType::Point;
+    light->color = {1.0f, 0.55f, 0.2f, 1};
+    light->intensity = 1.2f;
+    light->range = 5.0f;
+    auto* spin = pivot->AddComponent<RotateObject>();
+    spin->RotateOffset = kSpinLampRate;
+    spin->m_delay = kSpinLampDelay;
+
+    // The camera clears to a flat colour, so the sky only shows in reflections and the sky light.
+    auto* skies = GameObject::Create("Environment", root->transform())->AddComponent<env>();
+    skies->DaySkyBox = content::DaySkies();
+    skies->NightSkyBox = content::NightSkies();
+}
+
 }  // namespace
 
 void BuildShowroom(MenuManager& m, const MenuCatalogues& data) {
     GameObject* root = GameObject::Create("Showroom");
     BuildRoom(root);
     BuildLightsAndCamera(root);
+    BuildDecor(root);
     GameObject* vehicles = GameObject::Create("Vehicles");
     std::shared_ptr<kv::Material> rider = content::MakeRiderMaterial(0);
     MenuLists& lists = *m.lists;
