@@ -4,7 +4,6 @@
 #include "content/RiderModel.h"
 #include "content/Skies.h"
 #include "content/Textures.h"
-#include "content/TrackKit.h"
 #include "decor/RotateObject.h"
 #include "decor/env.h"
 #include "menu/MenuManager.h"
@@ -31,12 +30,6 @@ constexpr float kSunkY = -15.0f;
 constexpr float kFloorY = -0.84f;             // m: the turntable's top is the bike's ground
 const Vector3 kCameraAt{0.0f, 1.25f, -6.1f};  // m
 constexpr float kCameraLookY = 0.72f;         // m: the height the camera looks at over the stand
-// Two boards against the back wall, either side of the bike, turned to face the camera.
-constexpr float kBoardSide = 3.6f;      // m either side of the stand
-constexpr float kBoardBehind = 5.6f;    // m behind the stand, just in front of the wall
-constexpr float kBoardYaw = 180.0f;     // degrees: the lettered face towards the camera
-constexpr float kBoardToe = 14.0f;      // degrees each board turns in towards the middle
-constexpr int kBoardBrands[] = {0, 3};  // trackside brands shown
 // A coloured lamp sweeping round above the turntable, like a showroom's rotating spot.
 const Vector3 kSpinLampAt{0.0f, 2.6f, 0.0f};    // m above the stand
 const Vector3 kSpinLampArm{1.6f, 0.0f, 0.0f};   // m from the pivot
@@ -194,13 +187,8 @@ std::vector<MenuTrack> Career(const std::vector<LevelData>& levels) {
     return out;
 }
 
-// Trackside boards behind the turntable, a turning lamp over it, and the day/night sky switch.
+// A turning lamp over the turntable and the day/night sky switch.
 void BuildDecor(GameObject* root) {
-    for (int side = 0; side < 2; ++side) {
-        const float sign = side == 0 ? -1.0f : 1.0f;
-        const Vector3 at{kStand.x + sign * kBoardSide, kFloorY, kStand.z + kBoardBehind};
-        content::BuildBillboard(at, kBoardYaw - sign * kBoardToe, kBoardBrands[side], root);
-    }
     GameObject* pivot = GameObject::Create("SpinningLight", root->transform());
     pivot->transform()->SetPosition(Vector3(kStand.x, kFloorY, kStand.z) + kSpinLampAt);
     GameObject* lamp = GameObject::Create("SpinLamp", pivot->transform());
