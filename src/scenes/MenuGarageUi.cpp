@@ -5,6 +5,8 @@
 #include "content/UiSprites.h"
 #include "content/UiTheme.h"
 #include "decor/HelpHand.h"
+#include "decor/MenuTweener.h"
+#include "decor/ScaleObj.h"
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "scenes/MenuSceneParts.h"
@@ -97,6 +99,7 @@ void BuildGarage(MenuManager& m, kv::GameObject* canvas) {
                                   Place::Anchored({0, 0.5f}, 60, -320, 300, 100),
                                   Call(&m, &MenuManager::SharetoUnlock, 17), theme::kSecondary, 36);
     // Career pair, then free-ride pair; the garage's entry shows one of them.
+    // The race buttons breathe; the garage shows one pair or the other.
     m.RaceButtons.push_back(MenuButton(p, "TrackSelect", Texts::Get("menu.garage.TrackSelect"),
                                        Place::Anchored({1, 0}, -60, 70, 460, 130),
                                        Call(&m, &MenuManager::TrackSelect), theme::kPrimary, 56)
@@ -117,6 +120,12 @@ void BuildGarage(MenuManager& m, kv::GameObject* canvas) {
         MenuButton(p, "ModeBack", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
                    Call(&m, &MenuManager::Back), theme::kPanelLight);
     back->onClick.AddListener(Call(&m, &MenuManager::ModeBack));
+    for (size_t i = 0; i < m.RaceButtons.size(); i += 2)
+        if (m.RaceButtons[i]) m.RaceButtons[i]->AddComponent<ScaleObj>();
+    // Only elements the garage always shows: a tween on a hidden one would leave it off its place.
+    auto* entrance = p->AddComponent<MenuTweener>();
+    entrance->movefrom_obj = {m.vehicleName->gameObject()};
+    entrance->fromLeft_obj = {back->gameObject()};
     BuildHelpHand(m, p);
 }
 

@@ -2,6 +2,9 @@
 // theme screen, the settings, and the prompt and fade overlays.
 #include "content/UiSprites.h"
 #include "content/UiTheme.h"
+#include "decor/MenuTweener.h"
+#include "decor/PingPong.h"
+#include "decor/ScaleObj.h"
 #include "menu/LockBreakBurst.h"
 #include "menu/MenuManager.h"
 #include "menu/ModeSelectionHandler.h"
@@ -69,18 +72,28 @@ void BuildMainPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "mainPanel", true);
     m.mainPanel = p;
     // Sized to keep clear of the settings button at the top right.
-    ui::Label(p, "Title", Texts::Get("menu.Title"), Place::Centre(0, 370, 1400, 210), 145, theme::kText,
-              true);
-    ui::Panel(p, "TitleStripe", Place::Centre(0, 262, 560, 12), theme::kPrimary, sprites::kPill);
-    ui::Label(p, "Tagline", Texts::Get("menu.Tagline"), Place::Centre(0, 205, 1200, 70), 40, theme::kTextDim,
-              true);
-    MenuButton(p, "ModeSelct", Texts::Get("menu.ModeSelct"), Place::Anchored({0.5f, 0}, 0, 70, 560, 160),
-               Call(&m, &MenuManager::ModeSelct), theme::kPrimary, 72);
-    MenuButton(p, "ModeSelctmulti", Texts::Get("menu.ModeSelctmulti"),
-               Place::Anchored({0, 0}, 60, 80, 460, 120), Call(&m, &MenuManager::ModeSelctmulti),
-               theme::kSecondary, 40);
-    MenuButton(p, "MoreGames", Texts::Get("menu.MoreGames"), Place::Anchored({1, 0}, -60, 80, 420, 120),
-               Call(&m, &MenuManager::MoreGames), theme::kPanelLight, 40);
+    kv::Text* title = ui::Label(p, "Title", Texts::Get("menu.Title"), Place::Centre(0, 370, 1400, 210), 145,
+                                theme::kText, true);
+    kv::Image* stripe =
+        ui::Panel(p, "TitleStripe", Place::Centre(0, 262, 560, 12), theme::kPrimary, sprites::kPill);
+    kv::Text* tagline = ui::Label(p, "Tagline", Texts::Get("menu.Tagline"), Place::Centre(0, 205, 1200, 70),
+                                  40, theme::kTextDim, true);
+    kv::Button* play =
+        MenuButton(p, "ModeSelct", Texts::Get("menu.ModeSelct"), Place::Anchored({0.5f, 0}, 0, 70, 560, 160),
+                   Call(&m, &MenuManager::ModeSelct), theme::kPrimary, 72);
+    play->gameObject()->AddComponent<ScaleObj>();  // the way on breathes
+    kv::Button* multi = MenuButton(p, "ModeSelctmulti", Texts::Get("menu.ModeSelctmulti"),
+                                   Place::Anchored({0, 0}, 60, 80, 460, 120),
+                                   Call(&m, &MenuManager::ModeSelctmulti), theme::kSecondary, 40);
+    kv::Button* more =
+        MenuButton(p, "MoreGames", Texts::Get("menu.MoreGames"), Place::Anchored({1, 0}, -60, 80, 420, 120),
+                   Call(&m, &MenuManager::MoreGames), theme::kPanelLight, 40);
+    auto* entrance = p->AddComponent<MenuTweener>();
+    entrance->movefrom_obj = {title->gameObject()};
+    entrance->scalefrom_obj = {stripe->gameObject(), tagline->gameObject()};
+    entrance->fromDown_obj = {play->gameObject()};
+    entrance->fromLeft_obj = {multi->gameObject()};
+    entrance->fromRight_obj = {more->gameObject()};
 }
 
 void BuildModeSelect(MenuManager& m, kv::GameObject* canvas) {
@@ -88,7 +101,7 @@ void BuildModeSelect(MenuManager& m, kv::GameObject* canvas) {
     m.ModeSelectPanel = p;
     // Opaque, like the theme screen it leads to: the showroom's bike does not peek through.
     ui::Panel(p, "Shade", Place::Fill(), kScreenBackdrop, "")->raycastTarget = true;
-    Heading(p, "ModeTitle", Texts::Get("menu.modeSelect.ModeTitle"), -60);
+    kv::Text* title = Heading(p, "ModeTitle", Texts::Get("menu.modeSelect.ModeTitle"), -60);
     kv::Button* career =
         MenuButton(p, "OpenThemeSelection", "", Place::Centre(-370, 10, 680, 460), nullptr, theme::kPrimary);
     ui::Panel(career->gameObject(), "Trophy", Place::Centre(0, 90, 160, 160), theme::kText, sprites::kTrophy)
@@ -103,8 +116,14 @@ void BuildModeSelect(MenuManager& m, kv::GameObject* canvas) {
         menu->ButtonSFX();
         if (menu->ThemeSelection) menu->ThemeSelection->SetActive(true);
     });
-    MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 60, 320, 120),
-               Call(&m, &MenuManager::Back), theme::kPanelLight);
+    kv::Button* back =
+        MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 60, 320, 120),
+                   Call(&m, &MenuManager::Back), theme::kPanelLight);
+    // The free-ride card joins from the right once the theme screen has built it.
+    auto* entrance = p->AddComponent<MenuTweener>();
+    entrance->movefrom_obj = {title->gameObject()};
+    entrance->fromLeft_obj = {career->gameObject()};
+    entrance->fromDown_obj = {back->gameObject()};
 }
 
 namespace {
@@ -166,8 +185,10 @@ void Popup(kv::GameObject* screen, ModeSelectionHandler& h) {
     kv::GameObject* card =
         ui::Panel(go, "PopupCard", Place::Centre(0, 0, 1320, 580), theme::kCardLight, sprites::kPanel)
             ->gameObject();
-    ui::Panel(card, "Star", Place::Centre(0, 180, 140, 140), theme::kAccent, sprites::kStar)->raycastTarget =
-        false;
+    kv::Image* star =
+        ui::Panel(card, "Star", Place::Centre(0, 180, 140, 140), theme::kAccent, sprites::kStar);
+    star->raycastTarget = false;
+    star->gameObject()->AddComponent<PingPong>();  // pulses each time a theme opens
     ui::Label(card, "PopupTitle", Texts::Get("menu.themes.PopupTitle"), Place::Centre(0, 70, 1200, 90), 64,
               theme::kTextDark, true);
     h.modeDesctiptionText =
@@ -190,6 +211,8 @@ void FreeRideCard(MenuManager& m, ModeSelectionHandler& h) {
               Place::Centre(0, -40, 640, 100), 80, theme::kText, true);
     ui::Label(card->gameObject(), "FreeRideInfo", Texts::Get("menu.modeSelect.FreeRideInfo"),
               Place::Centre(0, -130, 640, 60), 32, theme::kText);
+    if (auto* entrance = m.ModeSelectPanel->GetComponent<MenuTweener>())
+        entrance->fromRight_obj.push_back(card->gameObject());
 }
 
 }  // namespace
@@ -200,17 +223,24 @@ void BuildThemeSelection(MenuManager& m, kv::GameObject* canvas) {
     m.modes.push_back(p);  // "SelectedMode" 0: the garage's back button returns here
     ui::Panel(p, "Backdrop", Place::Fill(), kScreenBackdrop, "")->raycastTarget = true;
     auto* h = p->AddComponent<ModeSelectionHandler>();
-    Heading(p, "ThemeTitle", Texts::Get("menu.themes.ThemeTitle"), -60);
+    auto* entrance = p->AddComponent<MenuTweener>();
+    entrance->movefrom_obj = {
+        Heading(p, "ThemeTitle", Texts::Get("menu.themes.ThemeTitle"), -60)->gameObject()};
     const ThemeCard cards[] = {
         {"SelectModeNow1", "menu.themes.stadium", sprites::kLevelStadium, {0.85f, 0.30f, 0.10f, 1}, -580},
         {"SelectModeNow2", "menu.themes.beach", sprites::kLevelBeach, {0.05f, 0.62f, 0.70f, 1}, 0},
         {"SelectModeNow3", "menu.themes.city", sprites::kLevelCity, {0.42f, 0.20f, 0.80f, 1}, 580}};
-    for (int i = 0; i < 3; ++i) Card(p, *h, cards[i], i + 1);
-    MenuButton(p, "FreeMode", Texts::Get("menu.themes.FreeMode"), Place::Anchored({0.5f, 0}, 0, 60, 480, 120),
-               Call(h, &ModeSelectionHandler::FreeMode), theme::kSecondary);
+    for (int i = 0; i < 3; ++i) entrance->scalefrom_obj.push_back(Card(p, *h, cards[i], i + 1));
+    entrance->fromDown_obj.push_back(MenuButton(p, "FreeMode", Texts::Get("menu.themes.FreeMode"),
+                                                Place::Anchored({0.5f, 0}, 0, 60, 480, 120),
+                                                Call(h, &ModeSelectionHandler::FreeMode), theme::kSecondary)
+                                         ->gameObject());
     FreeRideCard(m, *h);
-    MenuButton(p, "backThemeSelection", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 60, 320, 120),
-               Call(&m, &MenuManager::backThemeSelection), theme::kPanelLight);
+    entrance->fromLeft_obj.push_back(MenuButton(p, "backThemeSelection", Texts::Get("menu.Back"),
+                                                Place::Anchored({0, 0}, 60, 60, 320, 120),
+                                                Call(&m, &MenuManager::backThemeSelection),
+                                                theme::kPanelLight)
+                                         ->gameObject());
     h->infoTxt =
         ui::Label(p, "infoTxt", "", Place::Anchored({0.5f, 0}, 0, 196, 1500, 70), 40, theme::kAccent, true);
     h->infoTxt->gameObject()->SetActive(false);

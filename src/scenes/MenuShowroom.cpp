@@ -2,7 +2,10 @@
 #include "content/BikeModels.h"
 #include "content/BikeStyles.h"
 #include "content/RiderModel.h"
+#include "content/Skies.h"
 #include "content/Textures.h"
+#include "decor/RotateObject.h"
+#include "decor/env.h"
 #include "menu/MenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,9 +27,14 @@ namespace {
 // Where the shown bike stands on the turntable (its ground point) and where sunk bikes wait.
 const Vector3 kStand{0.04978412f, -0.7399999f, 1.550057f};
 constexpr float kSunkY = -15.0f;
-constexpr float kFloorY = -0.84f;  // m: the turntable's top is the bike's ground
+constexpr float kFloorY = -0.84f;             // m: the turntable's top is the bike's ground
 const Vector3 kCameraAt{0.0f, 1.25f, -6.1f};  // m
 constexpr float kCameraLookY = 0.72f;         // m: the height the camera looks at over the stand
+// A coloured lamp sweeping round above the turntable, like a showroom's rotating spot.
+const Vector3 kSpinLampAt{0.0f, 2.6f, 0.0f};    // m above the stand
+const Vector3 kSpinLampArm{1.6f, 0.0f, 0.0f};   // m from the pivot
+const Vector3 kSpinLampRate{0.0f, 1.5f, 0.0f};  // degrees per frame about the vertical
+constexpr float kSpinLampDelay = 0.5f;          // s before it starts turning
 
 std::shared_ptr<kv::Material> Surface(const Color& c, float gloss, const Color& glow = Color::black) {
     auto m = std::make_shared<kv::Material>(kv::Shader::Lit());
@@ -179,12 +187,34 @@ std::vector<MenuTrack> Career(const std::vector<LevelData>& levels) {
     return out;
 }
 
+// A turning lamp over the turntable and the day/night sky switch.
+void BuildDecor(GameObject* root) {
+    GameObject* pivot = GameObject::Create("SpinningLight", root->transform());
+    pivot->transform()->SetPosition(Vector3(kStand.x, kFloorY, kStand.z) + kSpinLampAt);
+    GameObject* lamp = GameObject::Create("SpinLamp", pivot->transform());
+    lamp->transform()->SetLocalPosition(kSpinLampArm);
+    auto* light = lamp->AddComponent<kv::Light>();
+    light->type = kv::LightType::Point;
+    light->color = {1.0f, 0.55f, 0.2f, 1};
+    light->intensity = 1.2f;
+    light->range = 5.0f;
+    auto* spin = pivot->AddComponent<RotateObject>();
+    spin->RotateOffset = kSpinLampRate;
+    spin->m_delay = kSpinLampDelay;
+
+    // The camera clears to a flat colour, so the sky only shows in reflections and the sky light.
+    auto* skies = GameObject::Create("Environment", root->transform())->AddComponent<env>();
+    skies->DaySkyBox = content::DaySkies();
+    skies->NightSkyBox = content::NightSkies();
+}
+
 }  // namespace
 
 void BuildShowroom(MenuManager& m, const MenuCatalogues& data) {
     GameObject* root = GameObject::Create("Showroom");
     BuildRoom(root);
     BuildLightsAndCamera(root);
+    BuildDecor(root);
     GameObject* vehicles = GameObject::Create("Vehicles");
     std::shared_ptr<kv::Material> rider = content::MakeRiderMaterial(0);
     MenuLists& lists = *m.lists;

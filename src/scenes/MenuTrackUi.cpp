@@ -2,6 +2,7 @@
 // level.
 #include "content/UiSprites.h"
 #include "content/UiTheme.h"
+#include "decor/MenuTweener.h"
 #include "menu/AttentionPulse.h"
 #include "menu/MenuManager.h"
 #include "menu/lvlSelectionhandler.h"
@@ -85,7 +86,8 @@ void Stepper(kv::GameObject* card, MenuManager& m, const char* op, void (MenuMan
     *value = Small(card, std::string(op) + "Value", "", Place::Anchored({0, 0}, x + 60, 24, valueWidth, 70),
                    28, theme::kText);
     IconButton(card, std::string(op) + "1", sprites::kArrowRight,
-               Place::Anchored({0, 0}, x + 60 + valueWidth, 29, 60, 60), Call(&m, adjust, 1), theme::kPanelLight);
+               Place::Anchored({0, 0}, x + 60 + valueWidth, 29, 60, 60), Call(&m, adjust, 1),
+               theme::kPanelLight);
 }
 
 }  // namespace
@@ -94,7 +96,7 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     kv::GameObject* p = Screen(canvas, "trackSelectPanel", false);
     m.trackSelectPanel = p;
     ui::Panel(p, "Shade", Place::Fill(), theme::kOverlay, "")->raycastTarget = false;
-    Heading(p, "TrackTitle", Texts::Get("menu.tracks.TrackTitle"), -40);
+    kv::Text* title = Heading(p, "TrackTitle", Texts::Get("menu.tracks.TrackTitle"), -40);
     auto* grid = p->AddComponent<lvlSelectionhandler>();
 
     // Tall enough for the cards raised by the strip offset and grown by the attention pulse.
@@ -121,8 +123,14 @@ void BuildTrackPanel(MenuManager& m, kv::GameObject* canvas) {
     Stepper(card, m, "AdjustAiCount", &MenuManager::AdjustAiCount, &m.raceOptionOpponents, 836, 90);
     Stepper(card, m, "AdjustAiDifficulty", &MenuManager::AdjustAiDifficulty, &m.raceOptionDifficulty, 1066,
             230);
-    MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
-               Call(&m, &MenuManager::Back), theme::kPanelLight);
+    kv::Button* back =
+        MenuButton(p, "Back", Texts::Get("menu.Back"), Place::Anchored({0, 0}, 60, 70, 320, 120),
+                   Call(&m, &MenuManager::Back), theme::kPanelLight);
+    // Plays on every visit: the strip slides in from the right, the options rise.
+    auto* entrance = p->AddComponent<Trackstweener>();
+    entrance->movefrom_obj = {title->gameObject()};
+    entrance->fromRight_obj = {view};
+    entrance->fromDown_obj = {card, back->gameObject()};
 }
 
 }  // namespace menuscene
