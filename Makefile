@@ -11,7 +11,10 @@ build: bootstrap
 	@scripts/configure release
 	@cmake --build --preset release -j $(JOBS)
 
-play: build
+# Playing needs the game alone, not the tests and benchmarks.
+play: bootstrap
+	@scripts/configure release
+	@cmake --build --preset release -j $(JOBS) --target korvane
 	@scripts/play $(ARGS)
 
 # Warnings are errors in every preset build.

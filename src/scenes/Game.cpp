@@ -15,6 +15,7 @@
 #include "race/RaceManager.h"
 #include "race/RaceSceneLinks.h"
 #include "scenes/BikeLab.h"
+#include "scenes/DemoNarrator.h"
 #include "scenes/DumyGame.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/MenuScene.h"
@@ -51,7 +52,8 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
     if (!LoadMenuCatalogues(*menu, error)) return false;
     if (!Texts::Load(error)) return false;
     // Checked here so that a bad bike build stops the start; the scenes read it again.
-    if (MotorbikeTuning tuning; !MotorbikeTuning::Load(MotorbikeTuning::DefaultPath(), tuning, error)) return false;
+    if (MotorbikeTuning tuning; !MotorbikeTuning::Load(MotorbikeTuning::DefaultPath(), tuning, error))
+        return false;
     if (!RaceTracks::Load(error)) return false;
     content::RegisterUiSprites();  // the theme pictures too
     // A headless run never hands an address to the system.
@@ -63,9 +65,17 @@ bool SetupGame(kv::World& world, const kv::AppOptions& options, std::string* err
         AddRaceLauncherIfArmed(s);
     });
     world.RegisterScene(SceneNames::kLoading, 2, [flow](kv::Scene& s) { BuildLoadingScene(s, *flow); });
-    world.RegisterScene(SceneNames::kStadium, 3, [](kv::Scene& s) { BuildRaceScene(s, 1); });
-    world.RegisterScene(SceneNames::kBeach, 4, [](kv::Scene& s) { BuildRaceScene(s, 2); });
-    world.RegisterScene(SceneNames::kCity, 5, [](kv::Scene& s) { BuildRaceScene(s, 3); });
+    // The demo tells the race as a player would read it.
+    const bool narrate = options.demo;
+    auto raceScene = [narrate](int theme) {
+        return [narrate, theme](kv::Scene& s) {
+            BuildRaceScene(s, theme);
+            if (narrate) AddDemoNarrator(s);
+        };
+    };
+    world.RegisterScene(SceneNames::kStadium, 3, raceScene(1));
+    world.RegisterScene(SceneNames::kBeach, 4, raceScene(2));
+    world.RegisterScene(SceneNames::kCity, 5, raceScene(3));
     world.RegisterScene(SceneNames::kFreeRide, 6, [](kv::Scene& s) { BuildFreeRideScene(s); });
     world.RegisterScene(SceneNames::kMultiplayer, 7, [](kv::Scene& s) { BuildMultiplayerScene(s); });
     world.RegisterScene(SceneNames::kDumyGame, 20, [](kv::Scene& s) { BuildDumyGame(s); });
