@@ -508,6 +508,10 @@ public:
         std::lock_guard lock(mutex_);
         // The last load's workers are done by now (or nearly): join them rather than pile them up.
         JoinAll();
+        if (!kPaintOnWorkers) {
+            for (const auto& job : jobs) job();
+            return;
+        }
         auto shared = std::make_shared<std::vector<std::function<void()>>>(jobs);
         auto next = std::make_shared<std::atomic<size_t>>(0);
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -530,6 +534,11 @@ private:
 
     // Painting is memory-bound past a few threads, and the machine runs the game's own thread too.
     static constexpr size_t kMaxWorkers = 4;
+    // Off for now: painting on workers while the main thread builds a scene crashed (a menu opened
+    // during a prepaint segfaulted, and boards lettered meanwhile tripped the font's glyph lookup),
+    // so something under a painted texture is still shared unguarded. Until that is found the
+    // loading screen paints the kit in place, as before.
+    static constexpr bool kPaintOnWorkers = false;
     std::mutex mutex_;
     std::vector<std::thread> workers_;
 };
