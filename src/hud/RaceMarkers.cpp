@@ -29,8 +29,7 @@ bool HasChild(const kv::Transform* t, const std::string& name) {
 kv::TextMesh* Line(kv::GameObject* tag, const char* name, float y, int fontSize, const kv::Color& color) {
     kv::GameObject* go = kv::GameObject::Create(name, tag->transform());
     go->transform()->SetLocalPosition({0.0f, y, 0.0f});
-    // The tag faces along its racer; the player reads it from behind.
-    go->transform()->SetLocalRotation(kv::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    // Text is drawn readable from behind its forward axis: the player, behind the racer, reads it.
     auto* text = go->AddComponent<kv::TextMesh>();
     text->characterSize = RaceMarkers::kCharacterSize;
     text->fontSize = fontSize;
