@@ -184,3 +184,23 @@ TEST_F(RaceEnd, TheMenuIsTheGamesOwnMenuScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RaceEnd, AForcedFailureFromThePauseIsALossWhateverThePosition) {
+    Build(1);
+    race->mainplayer = me->gameObject();
+    kv::PlayerPrefs::SetInt("UnlockedLevels", 1);
+    race->_raceState = RaceState::Paused;
+    kv::Time::SetTimeScale(0.0f);
+    end->Restart_LF();
+    EXPECT_TRUE(race->raceCompleted);
+    EXPECT_EQ(RaceResult::Of(race).finalRank, 6);
+    EXPECT_EQ(Text(end->rewardTexts.rewardCurrency), "$0");
+    Frames(40);  // the rank keeper's next rounds change nothing paid
+    EXPECT_EQ(PlayerData::GetCurrency(), 0);
+    EXPECT_EQ(kv::PlayerPrefs::GetInt("UnlockedLevels"), 1);
+    EXPECT_FLOAT_EQ(kv::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
