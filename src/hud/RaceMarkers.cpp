@@ -8,7 +8,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/TextMesh.h"
-#include "race/DriftPointController.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -52,9 +51,6 @@ void RaceMarkers::MarkRacers() {
     if (!race) return;
     for (Statistics* racer : kv::FindObjectsOfType<Statistics>()) {
         const bool isPlayer = racer->IsPlayer();
-        // Until the race's own spawn adds it, the drift score rides on the player's bike from here.
-        if (isPlayer && race->_raceType == RaceType::Drift && !racer->GetComponent<DriftPointController>())
-            racer->gameObject()->AddComponent<DriftPointController>();
         kv::Transform* t = racer->transform();
         if (HasChild(t, kTagName) || HasChild(t, kArrowName)) continue;
         if (isPlayer)
