@@ -37,10 +37,8 @@ protected:
     }
     // Whether the race scenes build the end-of-race screens (the scene wiring lands separately).
     bool EndScreensWired() {
-        nlohmann::json state = Run("--race stadium:1 --seconds 0.5");
-        for (const nlohmann::json& w : state["widgets"])
-            if (w["name"] == "RaceCompletePanel") return true;
-        return false;
+        nlohmann::json state = Run("--race stadium:1 --seconds 5");
+        return state.contains("raceResult");
     }
     static int Pref(const nlohmann::json& state, const char* key, int absent) {
         const nlohmann::json& prefs = state["prefs"];
