@@ -6,6 +6,7 @@
 #include "RaceRig.h"
 #include "platform/tween/Tween.h"
 #include "race/RaceEndLinks.h"
+#include "race/TimeTrialConfig.h"
 
 namespace {
 
@@ -196,6 +197,41 @@ TEST_F(RaceEndTest, TheEliminationClockKnocksOutEveryThirtySecondsOnlyWhileRacin
     race->eliminationCounter = 0.01f;
     Run(1.0f);
     EXPECT_EQ(out(), 0) << "no elimination outside the race";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceEndTest, ATimeTrialStartsOnTheLineNotAtSceneStart) {
+    kv::PlayerPrefs::SetInt("needhelp", -1);
+    RaceEndLinks::Reset();
+    Route();
+    Grid(1);
+    Templates(0);
+    kv::GameObject* finish = FinishLine();
+    Build([](RaceManager& r) {
+        r._raceType = RaceType::TimeTrial;
+        r.totalRacers = 1;
+    });
+    Frames(2);
+    auto* trial = Player()->GetComponent<TimeTrialConfig>();
+    ASSERT_NE(trial, nullptr) << "the time trial's start rides on the player's bike";
+    EXPECT_EQ(race->_raceState, RaceState::Racing);
+    EXPECT_TRUE(hud->Shown("Auto Drive...")) << "auto drive is on by default";
+    Run(3.0f);
+    EXPECT_FALSE(race->raceStarted) << "nothing counts before the line";
+    EXPECT_FLOAT_EQ(Player()->totalTimeCounter, 0.0f);
+    Player()->OnTriggerEnter(finish->GetComponent<kv::Collider>());  // the racer record's own handler
+    trial->OnTriggerEnter(finish->GetComponent<kv::Collider>());
+    EXPECT_TRUE(race->raceStarted);
+    EXPECT_EQ(race->countdownText, "GO!");
+    EXPECT_EQ(Player()->lap, 1) << "the first crossing counts no lap";
+    trial->OnTriggerEnter(finish->GetComponent<kv::Collider>());  // a second crossing restarts nothing
+    Run(1.1f);
+    EXPECT_EQ(race->countdownText, "");
+    EXPECT_EQ(Player()->GetComponent<TimeTrialConfig>(), nullptr)
+        << "its work done, the start removes itself";
 }
 
 }  // namespace
