@@ -408,13 +408,21 @@ RaceManager* UnpauseForFailure() {
 
 }  // namespace
 
+// The forced failure's rank stands only until the rank keeper's next round: take the result now.
+void RaceEndPanels::ForceFailure(RaceManager& race) {
+    race.MakeFaillForcily();
+    if (!race.raceCompleted || completionSeen_) return;
+    completionSeen_ = true;
+    OnRaceCompleted(race);
+}
+
 void RaceEndPanels::Restart() {
     RaceUI* hud = Hud();
     const std::string active = kv::SceneManager::ActiveSceneName();
     if (RaceManager* race = UnpauseForFailure()) {
         RestorePlay();
         LoadingScene::NextScene = active;
-        race->MakeFaillForcily();
+        ForceFailure(*race);
         kv::SceneManager::LoadScene(SceneNames::kLoading);
         return;
     }
@@ -430,7 +438,7 @@ void RaceEndPanels::Restart() {
 void RaceEndPanels::Restart_LF() {
     if (RaceManager* race = UnpauseForFailure()) {
         RestorePlay();
-        race->MakeFaillForcily();
+        ForceFailure(*race);
         return;
     }
     RestorePlay();

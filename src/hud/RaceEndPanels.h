@@ -107,6 +107,7 @@ private:
     // The player's result once the race manager reports the race completed, unless the race's own
     // end has already handed it over.
     void OnRaceCompleted(RaceManager& race);
+    void ForceFailure(RaceManager& race);
     kv::Routine ActiveLevelFail();
     kv::Routine ScoreDoubleAnim();
     kv::Routine Fade(float speed);

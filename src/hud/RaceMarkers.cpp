@@ -8,7 +8,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/TextMesh.h"
-#include "race/DriftPointController.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -29,8 +28,7 @@ bool HasChild(const kv::Transform* t, const std::string& name) {
 kv::TextMesh* Line(kv::GameObject* tag, const char* name, float y, int fontSize, const kv::Color& color) {
     kv::GameObject* go = kv::GameObject::Create(name, tag->transform());
     go->transform()->SetLocalPosition({0.0f, y, 0.0f});
-    // The tag faces along its racer; the player reads it from behind.
-    go->transform()->SetLocalRotation(kv::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    // Text is drawn readable from behind its forward axis: the player, behind the racer, reads it.
     auto* text = go->AddComponent<kv::TextMesh>();
     text->characterSize = RaceMarkers::kCharacterSize;
     text->fontSize = fontSize;
@@ -53,9 +51,6 @@ void RaceMarkers::MarkRacers() {
     if (!race) return;
     for (Statistics* racer : kv::FindObjectsOfType<Statistics>()) {
         const bool isPlayer = racer->IsPlayer();
-        // Until the race's own spawn adds it, the drift score rides on the player's bike from here.
-        if (isPlayer && race->_raceType == RaceType::Drift && !racer->GetComponent<DriftPointController>())
-            racer->gameObject()->AddComponent<DriftPointController>();
         kv::Transform* t = racer->transform();
         if (HasChild(t, kTagName) || HasChild(t, kArrowName)) continue;
         if (isPlayer)

@@ -14,11 +14,11 @@ class Statistics;
 
 class RaceMarkers : public kv::Behaviour {
 public:
-    static constexpr float kCheckSeconds = 0.5f;    // how often new racers are looked for
-    static constexpr float kLineHeight = 0.32f;     // m between the tag's lines
-    static constexpr float kCharacterSize = 0.05f;  // world units per 10 font pixels
-    static constexpr float kArrowHeight = 2.4f;     // m above the player's bike
-    static constexpr float kArrowLength = 1.2f;     // m
+    static constexpr float kCheckSeconds = 0.5f;     // how often new racers are looked for
+    static constexpr float kLineHeight = 0.45f;      // m between the tag's lines
+    static constexpr float kCharacterSize = 0.075f;  // world units per 10 font pixels
+    static constexpr float kArrowHeight = 1.9f;      // m above the player's bike
+    static constexpr float kArrowLength = 0.9f;      // m
 
     void Start() override;
     // Looks for racers without markers and gives them theirs.

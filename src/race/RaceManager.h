@@ -165,6 +165,11 @@ public:
     void AllOpponentsEliminated();
     void AfterDelayFail();
     void MakeFaillForcily();
+    // The level reward handed to the results panel for the position.
+    void CalculateRaceRewards(int pos);
+    void AutoStartReplay();
+    // The fail hint's fill, driven by its tweens.
+    void ChangeVal(float newValue);
 
     // The route on pathContainer (null without one).
     WaypointCircuit* Circuit() const;
@@ -186,6 +191,8 @@ private:
     kv::Routine RespawnRoutine(kv::Ref<kv::GameObject> racer, float ignoreCollisionTime);
     kv::Routine FreezeRoutine(kv::Ref<kv::GameObject> racer);
     kv::Routine EndRaceRoutine(int rank);
+    void KnockOutPlayer(Statistics& racer, const std::string& texts, const std::string& suffix);
+    void ShowFailHint();
     void ResumeFromPause();
     void EnterPause();
 

@@ -6,11 +6,13 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "race/DriftPointController.h"
 #include "race/RaceManager.h"
 #include "race/RaceSceneLinks.h"
 #include "race/RacerNamesFile.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
+#include "race/TimeTrialConfig.h"
 #include "race/WaypointCircuit.h"
 #include "state/GarageTables.h"
 #include "state/PrefKeys.h"
@@ -99,6 +101,10 @@ kv::GameObject* RaceManager::SpawnPlayer(kv::GameObject* slot) {
     kv::GameObject* copy = SpawnCopy(playerCar[static_cast<size_t>(SelectedBikeNum)].get(), at);
     Player_Bike = copy->GetComponent<Motorbike_Controller>();
     mainplayer = copy;
+    if (_raceType == RaceType::Drift && !copy->GetComponent<DriftPointController>())
+        copy->AddComponent<DriftPointController>();
+    if (_raceType == RaceType::TimeTrial && !copy->GetComponent<TimeTrialConfig>())
+        copy->AddComponent<TimeTrialConfig>();
     return copy;
 }
 

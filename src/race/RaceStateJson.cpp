@@ -2,7 +2,9 @@
 
 #include "platform/app/StateJson.h"
 #include "platform/core/World.h"
+#include "race/DriftPointController.h"
 #include "race/ProgressTracker.h"
+#include "race/RaceEndLinks.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
@@ -13,6 +15,7 @@ namespace {
 nlohmann::json RacerState(const Statistics& record) {
     const auto* tracker = record.GetComponent<ProgressTracker>();
     const auto* ai = record.GetComponent<OpponentControl>();
+    const auto* drift = record.GetComponent<DriftPointController>();
     nlohmann::json j = {
         {"name", record.racerDetails.racerName},
         {"object", record.gameObject()->name},
@@ -30,7 +33,7 @@ nlohmann::json RacerState(const Statistics& record) {
         {"bestLap", record.bestLapCounter},
         {"bestLapTime", record.bestLapTime},
         {"speedTrapSum", record.speedRecord},
-        {"driftPoints", 0.0f},  // no drift scorer rides in these races yet
+        {"driftPoints", drift ? drift->TotalDriftPoints() : 0.0f},
         {"goingWrongway", record.goingWrongway},
     };
     if (ai && ai->isActiveAndEnabled()) j["difficulty"] = AiDifficultyName(ai->difficulty);
@@ -59,6 +62,7 @@ nlohmann::json CaptureRaceState() {
     };
     if (race->_raceType == RaceType::Elimination) j["eliminationCounter"] = race->eliminationCounter;
     if (RankManager::instance) j["currentRacers"] = RankManager::instance->currentRacers;
+    j["result"] = RaceResultState();
     return j;
 }
 

@@ -1,5 +1,7 @@
 #include "race/RankManager.h"
 
+#include "race/DriftPointController.h"
+
 #include <algorithm>
 
 #include "platform/core/World.h"
@@ -71,8 +73,13 @@ void RankManager::SetCarRank() {
         kv::GameObject* racer = racerRanks[static_cast<size_t>(i)].racer.get();
         Statistics* record = racer ? racer->GetComponent<Statistics>() : nullptr;
         if (!record) continue;
-        // A drift race ranks by medal; these racers carry no drift scorer, so they score 0 points.
-        record->rank = race && race->_raceType == RaceType::Drift ? DriftMedal(*race, 0.0f) : i + 1;
+        // A drift race ranks by medal, from the points of the racer's drift score (none: 0 points).
+        if (race && race->_raceType == RaceType::Drift) {
+            const auto* drift = record->GetComponent<DriftPointController>();
+            record->rank = DriftMedal(*race, drift ? drift->TotalDriftPoints() : 0.0f);
+        } else {
+            record->rank = i + 1;
+        }
     }
 }
 

@@ -16,7 +16,9 @@
 #include "race/Statistics.h"
 #include "scenes/RaceCamerasBuild.h"
 #include "scenes/RaceControlsBuild.h"
+#include "scenes/RaceEndBuild.h"
 #include "scenes/RaceHudBuild.h"
+#include "scenes/RaceMarkersBuild.h"
 #include "scenes/UiBuild.h"
 #include "state/Texts.h"
 #include "vehicle/MotorbikeTemplate.h"
@@ -165,6 +167,8 @@ void BuildTemplates(RaceManager& race) {
 
 void BuildRaceUi(kv::Scene& scene) {
     BuildRaceHud(scene);
+    BuildRaceEndPanels(scene);  // wires the HUD's panel fields: after the HUD
+    BuildRaceMarkers(scene);
     BuildRaceCameras(scene);
     BuildRaceControls(scene);
 }

@@ -137,15 +137,15 @@ TEST_F(RaceEnd, DoublingNothingEndsAtOnceAndSkippingPaysNothingMore) {
 TEST_F(RaceEnd, LeavingAPausedRaceRestoresTimeScaleAndVolume) {
     struct Case {
         const char* name;
-        void (RaceEndPanels::*leave)();
+        std::function<void(RaceEndPanels&)> leave;
         const char* opened;  // first scene loaded ("" for none)
         const char* next;    // LoadingScene::NextScene afterwards ("" for unchanged)
         bool comingForLevels;
     };
     const Case cases[] = {
-        {"NextLevel", &RaceEndPanels::NextLevel, SceneNames::kLoading, SceneNames::kMenu, true},
-        {"MainMenu", &RaceEndPanels::MainMenu, SceneNames::kMenu, SceneNames::kMenu, false},
-        {"Restart_LF", &RaceEndPanels::Restart_LF, "", "", false},
+        {"NextLevel", [](RaceEndPanels& e) { e.NextLevel(); }, SceneNames::kLoading, SceneNames::kMenu, true},
+        {"MainMenu", [](RaceEndPanels& e) { e.MainMenu(); }, SceneNames::kMenu, SceneNames::kMenu, false},
+        {"Restart_LF", [](RaceEndPanels& e) { e.Restart_LF(); }, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +159,7 @@ TEST_F(RaceEnd, LeavingAPausedRaceRestoresTimeScaleAndVolume) {
         race->_raceState = RaceState::Paused;
         kv::Time::SetTimeScale(0.0f);
         kv::AudioListener::SetVolume(0.0f);
-        (end->*c.leave)();
+        c.leave(*end);
         EXPECT_FLOAT_EQ(kv::Time::timeScale(), 1.0f);
         EXPECT_FLOAT_EQ(kv::AudioListener::volume(), 0.6f);
         EXPECT_EQ(LoadingScene::NextScene, c.next);
@@ -181,6 +181,26 @@ TEST_F(RaceEnd, TheMenuIsTheGamesOwnMenuScene) {
     EXPECT_EQ(end->MenuScene(), SceneNames::kMenu);
     hud->menuScene = "OtherMenu";
     EXPECT_EQ(end->MenuScene(), "OtherMenu");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceEnd, AForcedFailureFromThePauseIsALossWhateverThePosition) {
+    Build(1);
+    race->mainplayer = me->gameObject();
+    kv::PlayerPrefs::SetInt("UnlockedLevels", 1);
+    race->_raceState = RaceState::Paused;
+    kv::Time::SetTimeScale(0.0f);
+    end->Restart_LF();
+    EXPECT_TRUE(race->raceCompleted);
+    EXPECT_EQ(RaceResult::Of(race).finalRank, 6);
+    EXPECT_EQ(Text(end->rewardTexts.rewardCurrency), "$0");
+    Frames(40);  // the rank keeper's next rounds change nothing paid
+    EXPECT_EQ(PlayerData::GetCurrency(), 0);
+    EXPECT_EQ(kv::PlayerPrefs::GetInt("UnlockedLevels"), 1);
+    EXPECT_FLOAT_EQ(kv::Time::timeScale(), 1.0f);
 }
 
 }  // namespace

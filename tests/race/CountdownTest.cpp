@@ -97,7 +97,9 @@ TEST_F(Start, WhatStartsTheCountdown) {
         });
         Run(6.0f);
         EXPECT_EQ(race->raceStarted, c.counts);
-        EXPECT_EQ(race->_raceState, c.counts ? RaceState::Racing : RaceState::StartingGrid);
+        // A time trial's own start puts the race in Racing at once; its clock starts on the line.
+        const bool timeTrial = c.type == RaceType::TimeTrial;
+        EXPECT_EQ(race->_raceState, c.counts || timeTrial ? RaceState::Racing : RaceState::StartingGrid);
         EXPECT_EQ(!hud->countdown.empty(), c.counts);
         if (c.startingGrid) {
             EXPECT_EQ(cameras->switches, std::vector<std::string>{"grid"});

@@ -30,8 +30,10 @@ protected:
     // given options instead).
     nlohmann::json Ride(const std::string& level, int seconds, const std::string& options = "--autopilot") {
         fs::path state = dir / (level.substr(0, level.find(':')) + ".json");
+        // No advert network: nobody closes the interstitials of the race's end, which would hold
+        // the clock while the field rides on.
         kvtest::GameProcess run = kvtest::RunGameProcess(
-            "--headless --race " + level + " " + options + " --seconds " + std::to_string(seconds) +
+            "--headless --ads off --race " + level + " " + options + " --seconds " + std::to_string(seconds) +
                 " --data-dir " + (dir / "data").string() + " --state-json " + state.string(),
             "SDL_VIDEODRIVER=dummy");
         EXPECT_EQ(run.status, 0) << run.output;
