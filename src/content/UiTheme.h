@@ -17,8 +17,8 @@ inline constexpr kv::Color kNight{0.06f, 0.07f, 0.13f, 1.0f};   // full-screen b
 inline constexpr kv::Color kPanel{0.07f, 0.09f, 0.17f, 0.92f};  // deep navy glass
 inline constexpr kv::Color kPanelLight{0.13f, 0.17f, 0.30f, 0.95f};
 inline constexpr kv::Color kPanelStroke{0.30f, 0.40f, 0.65f, 1.0f};
-inline constexpr kv::Color kOverlay{0.02f, 0.03f, 0.08f, 0.70f};  // behind pop-ups
-inline constexpr kv::Color kCard{0.11f, 0.14f, 0.26f, 1.0f};      // pop-up cards: opaque
+inline constexpr kv::Color kOverlay{0.02f, 0.03f, 0.08f, 0.70f};   // behind pop-ups
+inline constexpr kv::Color kCard{0.11f, 0.14f, 0.26f, 1.0f};       // pop-up cards: opaque
 inline constexpr kv::Color kCardLight{0.95f, 0.96f, 0.99f, 1.0f};  // a bright card (rich text in colour)
 inline constexpr kv::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr kv::Color kTextDim{0.68f, 0.74f, 0.86f, 1.0f};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "state/RaceType.h"
 #include "state/AiDifficulty.h"
+#include "state/RaceType.h"
 
 // What the art kit draws for a bike: one of its bike models, with that model's stock paint, rims
 // and rider posture.

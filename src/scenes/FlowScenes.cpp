@@ -56,7 +56,8 @@ bool LoadFlowData(FlowData& out, std::string* error) {
     if (!ReadJson("ads.json", ads, error) || !ReadJson("hints.json", hints, error)) return false;
     for (const char* id : {"adMobInterstitialId", "adMobBannerId", "adMobRewardId"}) {
         if (ads.contains(id) && !ads[id].is_string()) {
-            *error = "the data file " + kv::Assets::Path("ads.json").string() + " has a \"" + id + "\" that is not text";
+            *error = "the data file " + kv::Assets::Path("ads.json").string() + " has a \"" + id +
+                     "\" that is not text";
             return false;
         }
     }
@@ -67,7 +68,8 @@ bool LoadFlowData(FlowData& out, std::string* error) {
     out.adTime = 0;
     if (ads.contains("adTime")) {
         if (!ads["adTime"].is_number_integer()) {
-            *error = "the data file " + kv::Assets::Path("ads.json").string() + " has an \"adTime\" that is not whole seconds";
+            *error = "the data file " + kv::Assets::Path("ads.json").string() +
+                     " has an \"adTime\" that is not whole seconds";
             return false;
         }
         out.adTime = ads["adTime"].get<int>();
@@ -79,7 +81,8 @@ bool LoadFlowData(FlowData& out, std::string* error) {
     out.hints.clear();
     for (auto& h : hints["hints"]) {
         if (!h.is_string()) {
-            *error = "the data file " + kv::Assets::Path("hints.json").string() + " has a hint that is not text";
+            *error =
+                "the data file " + kv::Assets::Path("hints.json").string() + " has a hint that is not text";
             return false;
         }
         out.hints.push_back(h.get<std::string>());
@@ -116,7 +119,8 @@ void BuildLoadingScene(kv::Scene&, const FlowData& data) {
     lp->Hint_txt = ui::Label(page, "Hint_txt", "", Place::Centre(0, -85, 1300, 110), 40, theme::kText);
 
     auto* ls = canvas->AddComponent<LoadingScene>();
-    ui::Panel(canvas, "loadingBarBack", Place::Centre(0, -320, 1200, 44), {0.2f, 0.22f, 0.34f, 1.0f}, "bar_rounded");
+    ui::Panel(canvas, "loadingBarBack", Place::Centre(0, -320, 1200, 44), {0.2f, 0.22f, 0.34f, 1.0f},
+              "bar_rounded");
     kv::Image* bar =
         ui::Panel(canvas, "loadingBar", Place::Centre(0, -320, 1200, 44), theme::kPrimary, "bar_rounded");
     bar->type = kv::Image::Type::Filled;
@@ -136,8 +140,8 @@ void BuildMultiplayerScene(kv::Scene&) {
     input->SetActive(false);
     m->inputmanager = input;
     ui::Panel(input, "MessagePanel", Place::Centre(0, -20, 1300, 300), theme::kPanel);
-    ui::Label(input, "Message", "Multiplayer is not available in this build.", Place::Centre(0, 30, 1200, 90), 52,
-              theme::kText, true);
+    ui::Label(input, "Message", "Multiplayer is not available in this build.", Place::Centre(0, 30, 1200, 90),
+              52, theme::kText, true);
     ui::Label(input, "Detail", "Race the computer riders in the careers instead.",
               Place::Centre(0, -50, 1200, 70), 38, theme::kTextDim);
     kv::Ref<multiplayerinputmanager> self = m;

@@ -9,8 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
-#include "state/RaceType.h"
 #include "state/AiDifficulty.h"
+#include "state/RaceType.h"
 
 namespace kv {
 class Text;

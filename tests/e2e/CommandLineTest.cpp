@@ -15,7 +15,9 @@ namespace {
 
 using RunResult = kvtest::GameProcess;
 
-RunResult RunGame(const std::string& args) { return kvtest::RunGameProcess(args); }
+RunResult RunGame(const std::string& args) {
+    return kvtest::RunGameProcess(args);
+}
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -26,7 +28,9 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string Script(const std::string& name) { return std::string(KORVANE_SOURCE_DIR) + "/tests/scripts/" + name; }
+    std::string Script(const std::string& name) {
+        return std::string(KORVANE_SOURCE_DIR) + "/tests/scripts/" + name;
+    }
     fs::path dir;
 };
 
@@ -34,7 +38,8 @@ protected:
 
 TEST_F(CommandLine, FreshDataFolderEndsOnTheMenuAfterFourSeconds) {
     fs::path data = dir / "fresh", state = dir / "state.json";
-    RunResult r = RunGame("--headless --seconds 4 --data-dir " + data.string() + " --state-json " + state.string());
+    RunResult r =
+        RunGame("--headless --seconds 4 --data-dir " + data.string() + " --state-json " + state.string());
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(state);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -46,13 +51,14 @@ TEST_F(CommandLine, FreshDataFolderEndsOnTheMenuAfterFourSeconds) {
 }
 
 TEST_F(CommandLine, ScriptFromMenuThroughLoadingToARaceRunsGreen) {
-    RunResult r = RunGame("--headless --data-dir " + (dir / "d").string() + " --script " + Script("menu_to_race.kvs"));
+    RunResult r =
+        RunGame("--headless --data-dir " + (dir / "d").string() + " --script " + Script("menu_to_race.kvs"));
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(CommandLine, AFailingExpectationExitsOneAndNamesTheLine) {
-    RunResult r =
-        RunGame("--headless --data-dir " + (dir / "d").string() + " --script " + Script("failing_expectation.kvs"));
+    RunResult r = RunGame("--headless --data-dir " + (dir / "d").string() + " --script " +
+                          Script("failing_expectation.kvs"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("script line 3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("KORVANE"), std::string::npos) << "says what it found";
@@ -85,7 +91,8 @@ TEST_F(CommandLine, AMissingDataFileStopsTheStartWithItsName) {
     fs::path assets = dir / "assets";
     fs::create_directories(assets);
     fs::copy_file(std::string(KORVANE_DATA_DIR) + "/ads.json", assets / "ads.json");
-    RunResult r = RunGame("--headless --seconds 1 --assets " + assets.string() + " --data-dir " + (dir / "d").string());
+    RunResult r =
+        RunGame("--headless --seconds 1 --assets " + assets.string() + " --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.output.find("hints.json"), std::string::npos) << r.output;
 
@@ -107,6 +114,7 @@ TEST_F(CommandLine, HelpAndVersion) {
 TEST_F(CommandLine, TheDemoTellsWhatTheGameDoes) {
     RunResult r = RunGame("--demo --data-dir " + (dir / "d").string());
     EXPECT_EQ(r.status, 0) << r.output;
-    for (const char* line : {"scene: KorvaneMenu", "scene: Korvelloading", "Loading 90%", "scene: KorvaneGame-1"})
+    for (const char* line :
+         {"scene: KorvaneMenu", "scene: Korvelloading", "Loading 90%", "scene: KorvaneGame-1"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }

@@ -10,8 +10,8 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdsSubsystem.h"
-#include "platform/app/PrefsSaver.h"
 #include "platform/app/Autopilot.h"
+#include "platform/app/PrefsSaver.h"
 #include "platform/app/Script.h"
 #include "platform/app/StateJson.h"
 #include "platform/audio/AudioListener.h"
