@@ -3,6 +3,9 @@
 // ignored).
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "CameraRig.h"
 #include "camera/GhostVehicle.h"
@@ -81,7 +84,9 @@ TEST_F(Ghost, TheCopyRidesItsLapOnceAndGoesOnceAtTheEnd) {
 
 class GhostFile : public ::testing::Test {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvane-ghost-test";
+    // A folder of this process: the test programs run in parallel, and so may two checkouts.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvane-ghost-test-" + std::to_string(::getpid()));
     std::string path;
     GhostFile() {
         std::filesystem::remove_all(folder);
