@@ -18,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "scenes/Game.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 void FetchRaceKit() {
@@ -71,18 +73,11 @@ void BikeLabLoad(benchmark::State& state, bool cold, bool viaLoadingScreen) {
     kv::Log::SetQuiet(true);
     kv::PrefStore prefs;
     kv::PlayerPrefs::SetStore(&prefs);
-    kv::AppOptions options;
-    options.headless = true;
     constexpr int kMaxFrames = 1000;  // far past the loading screen's minimum time
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<kv::World>();
-        kv::AddEngineSubsystems(*world, options);
-        std::string error;
-        if (!SetupGame(*world, options, &error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+        auto world = MakeHeadlessGame(state);
+        if (!world) break;
         world->AddSubsystem<kv::Renderer>();
         world->LoadSceneNow(SceneNames::kMenu);
         if (cold) content::ClearTextureCache();

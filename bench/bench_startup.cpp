@@ -34,6 +34,8 @@
 #include "platform/render/Window.h"
 #include "scenes/Game.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 // What RunApplication does up to the first frame of the boot scene, as a fresh process would: an
@@ -42,20 +44,13 @@ void BootToFirstFrame(benchmark::State& state, kv::Window* window) {
     kv::Log::SetQuiet(true);
     kv::PrefStore prefs;
     kv::PlayerPrefs::SetStore(&prefs);
-    kv::AppOptions options;
-    options.headless = true;
     for (auto _ : state) {
         state.PauseTiming();
         prefs.DeleteAll();
         kv::SpriteLibrary::Clear();
         state.ResumeTiming();
-        auto world = std::make_unique<kv::World>();
-        kv::AddEngineSubsystems(*world, options);
-        std::string error;
-        if (!SetupGame(*world, options, &error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
+        auto world = MakeHeadlessGame(state);
+        if (!world) break;
         kv::Renderer* r =
             window ? world->AddSubsystem<kv::Renderer>(window) : world->AddSubsystem<kv::Renderer>();
         world->LoadSceneNow(SceneNames::kBoot);

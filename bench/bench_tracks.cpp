@@ -27,6 +27,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "scenes/Game.h"
+
+#include "BenchGame.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -61,16 +63,9 @@ void LoadingToFirstRaceFrame(benchmark::State& state, int mode, bool gpu = true)
     kv::Log::SetQuiet(true);
     kv::PrefStore prefs;
     kv::PlayerPrefs::SetStore(&prefs);
-    kv::AppOptions options;
-    options.headless = true;
-    auto world = std::make_unique<kv::World>();
-    kv::AddEngineSubsystems(*world, options);
+    auto world = MakeHeadlessGame(state);
+    if (!world) return;
     world->asyncLoadSeconds = 0.0f;
-    std::string error;
-    if (!SetupGame(*world, options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     kv::Renderer* renderer =
         window ? world->AddSubsystem<kv::Renderer>(window) : world->AddSubsystem<kv::Renderer>();
     const std::string race = SceneNames::RaceSceneForMode(mode);
