@@ -86,8 +86,8 @@ void BuildTrackPreview(kv::Scene&) {
     if (!desc) return;
     racescene::EnsurePhysics();
     racescene::AddSun();
-    racescene::BuildLevelTrack(*desc, theme, kv::GameObject::Create("PreviewTrack"));
-    content::TrackLayout layout = content::LayOutTrack(*desc);
+    const content::TrackLayout layout = content::LayOutTrack(*desc);
+    racescene::BuildLevelTrack(*desc, layout, theme, kv::GameObject::Create("PreviewTrack"));
     MotorbikeTuning tuning = MotorbikeTuning::LoadOrDefault(MotorbikeTuning::DefaultPath());
     for (int i = 0; i < kPreviewBikes && i < static_cast<int>(layout.grid.size()); ++i) {
         MotorbikeLook look;

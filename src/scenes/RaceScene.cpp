@@ -89,9 +89,8 @@ void AddSun() {
     kv::GameObject::Create("Sun")->AddComponent<kv::Light>();
 }
 
-content::TrackObjects BuildLevelTrack(const content::TrackDesc& desc, TrackTheme theme,
-                                      kv::GameObject* root) {
-    content::TrackLayout layout = content::LayOutTrack(desc);
+content::TrackObjects BuildLevelTrack(const content::TrackDesc& desc, const content::TrackLayout& layout,
+                                      TrackTheme theme, kv::GameObject* root) {
     content::TrackObjects o = content::BuildTrack(desc, layout, theme, root);
     o.path->AddComponent<WaypointCircuit>();
     for (size_t i = 0; i < o.speedTraps.size(); ++i)
@@ -131,14 +130,14 @@ std::vector<kv::Ref<TrackManager>> CareerTracks(TrackTheme theme, kv::GameObject
                                  std::to_string(level));
                 return;
             }
-            content::TrackObjects o = racescene::BuildLevelTrack(*desc, theme, t.gameObject());
+            const content::TrackLayout layout = content::LayOutTrack(*desc);
+            content::TrackObjects o = racescene::BuildLevelTrack(*desc, layout, theme, t.gameObject());
             t.SpeedTrapObj = o.speedTrapGroup;
             t.CheckPointObj = o.checkpointGroup;
             t.mPathContainer = o.path;
             t.SpawnPointObj = o.spawn;
             t.MainChecpointkParent = o.checkpointParent;
             t.CinematicCamParent = o.cinematic;
-            content::TrackLayout layout = content::LayOutTrack(*desc);
             t.MiniMapCameraSize = layout.miniMapSize;
             t.MiniCamPos = layout.miniCamPos;
             // The level manager hands over the three containers; the time trial's start is ours.
@@ -200,7 +199,8 @@ void BuildFreeRideScene(kv::Scene& scene) {
     racescene::BuildTemplates(*race);
     if (const content::TrackDesc* desc = RaceTracks::FreeRide()) {
         kv::GameObject* root = kv::GameObject::Create("FreeRideWorld");
-        content::TrackObjects o = racescene::BuildLevelTrack(*desc, TrackTheme::FreeRide, root);
+        content::TrackObjects o =
+            racescene::BuildLevelTrack(*desc, content::LayOutTrack(*desc), TrackTheme::FreeRide, root);
         race->pathContainer = o.path;
         race->spawnpointContainer = o.spawn;
         race->checkpointContainer = o.checkpointParent;

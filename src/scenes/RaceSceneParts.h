@@ -26,9 +26,9 @@ void BuildHelp(Levelmanager& level);
 void BuildTemplates(RaceManager& race);
 // The HUD, the race cameras and the touch controls of the other builders.
 void BuildRaceUi(kv::Scene& scene);
-// Builds a level's track under root, with the race's behaviours on its gates, route and zones;
-// applies its sky and publishes its figures for the snapshot.
-content::TrackObjects BuildLevelTrack(const content::TrackDesc& desc, content::TrackTheme theme,
-                                      kv::GameObject* root);
+// Builds a level's track, laid out by the caller, under root, with the race's behaviours on its
+// gates, route and zones; applies its sky and publishes its figures for the snapshot.
+content::TrackObjects BuildLevelTrack(const content::TrackDesc& desc, const content::TrackLayout& layout,
+                                      content::TrackTheme theme, kv::GameObject* root);
 
 }  // namespace racescene
